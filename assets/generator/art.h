@@ -1,0 +1,24 @@
+// Drawing functions of the picture generator. Each returns finished pixels;
+// main.cpp writes them to assets/pictures/ and assets/icons/.
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+// Caption strips and the blank strip: 298 x 32, Format_RGB888.
+QImage drawCaptionStrip(int stripIndex); // stripIndex 0..15
+QImage drawBlankStrip();
+
+// The instruction picture: 650 x 230, Format_RGB888.
+QImage drawInstructionPicture();
+
+// The tool box: 65 x 221, Format_RGB888.
+QImage drawToolBox();
+
+// The window icon: the 32 x 32 image first, then the 16 x 16 one, Format_ARGB32
+// with fully transparent pixels around the pens and only the 16 standard colours.
+QList<QImage> drawWindowIcons();
+
+// Writes a .ico with one 4-bit, 16-colour image per entry and its AND mask.
+bool writeIcoFile(const QString &path, const QList<QImage> &images);

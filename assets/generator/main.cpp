@@ -1,0 +1,47 @@
+// Draws every built-in picture and writes it beside the program's sources.
+// Usage: picture-generator <assets folder>
+#include "art.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTextStream>
+
+namespace {
+
+bool saveBmp(const QImage &image, const QString &path)
+{
+    return image.convertToFormat(QImage::Format_RGB888).save(path, "BMP");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QTextStream err(stderr);
+    if (argc != 2) {
+        err << "usage: picture-generator <assets folder>\n";
+        return 2;
+    }
+    const QDir assets(QString::fromLocal8Bit(argv[1]));
+    assets.mkpath("pictures");
+    assets.mkpath("icons/16x16");
+    assets.mkpath("icons/32x32");
+
+    bool ok = true;
+    for (int i = 0; i < 16; ++i)
+        ok &= saveBmp(drawCaptionStrip(i),
+                      assets.filePath(QString("pictures/strip%1.bmp").arg(i, 2, 10, QChar('0'))));
+    ok &= saveBmp(drawBlankStrip(), assets.filePath("pictures/blank.bmp"));
+    ok &= saveBmp(drawInstructionPicture(), assets.filePath("pictures/instructions.bmp"));
+    ok &= saveBmp(drawToolBox(), assets.filePath("pictures/toolbox.bmp"));
+
+    const QList<QImage> icons = drawWindowIcons();
+    ok &= writeIcoFile(assets.filePath("pictures/vestrane.ico"), icons);
+    ok &= icons.value(0).save(assets.filePath("icons/32x32/vestrane.png"), "PNG");
+    ok &= icons.value(1).save(assets.filePath("icons/16x16/vestrane.png"), "PNG");
+
+    if (!ok)
+        err << "picture-generator: could not write every picture\n";
+    return ok ? 0 : 1;
+}

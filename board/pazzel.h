@@ -1,0 +1,54 @@
+#pragma once
+
+#include "board/exercisestate.h"
+#include "toolkit/clock.h"
+#include "toolkit/controlarray.h"
+#include "toolkit/form.h"
+
+#include <array>
+#include <memory>
+
+class Label;
+class Line;
+class PictureBox;
+class PushButton;
+class ScrollBar;
+class TimerControl;
+
+// The board: sixteen answer slots around the tool-box picture, the pool of caption
+// strips under it with its scroll bar, the working-time clock and the check button.
+class Pazzel : public Form
+{
+    Q_OBJECT
+
+public:
+    explicit Pazzel(std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>());
+
+    // The controls, as the handlers reach them.
+    ControlArray<PictureBox> FullTitle; // the pool strips 0..15, and 16, a spare never shown
+    ControlArray<PictureBox> Title;     // the answer slots
+    ControlArray<Line> RedLine;         // one inside each slot, shown only during a failed check
+    PictureBox *EmptyWhite;             // holds the blank strip for emptied slots; never shown
+    PictureBox *Picture1;               // the tool box
+    std::array<Line *, 16> Lines;       // Line1..Line16, joining the slots to the tool box
+    ScrollBar *HScroll;
+    TimerControl *Timer1;
+    PushButton *End;
+    Label *lbTimer;
+
+    const ExerciseState &State() const { return state_; }
+
+    // Handlers.
+    void LoadBoard();
+    void BrowsePool();
+    void PlaceStrip(int Index, PictureBox *source);
+    void TickClock();
+    void RebaseClock();
+    void CheckAnswers();
+
+private:
+    void createControls();
+
+    ExerciseState state_;
+    std::shared_ptr<const Clock> clock_;
+};

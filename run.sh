@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds the program into build/ and runs it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+source "$root/setup.sh"
+need_packages "${build_packages[@]}"
+build build -- vestrane
+exec "$root/build/vestrane"

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds everything and runs the whole test suite headless, twice: a plain build in
+# build/, then one with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
+# VESTRANE_SKIP_SANITIZERS=1 leaves out the second run.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+source "$root/setup.sh"
+need_packages "${build_packages[@]}" "${test_packages[@]}"
+export QT_QPA_PLATFORM=offscreen
+
+build build
+(cd "$root/build" && ctest --output-on-failure --parallel "$(nproc)")
+
+if [ "${VESTRANE_SKIP_SANITIZERS:-0}" != 1 ]; then
+    build build-asan -DVESTRANE_SANITIZE=ON
+    (cd "$root/build-asan" && ctest --output-on-failure --parallel "$(nproc)")
+fi

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "toolkit/clock.h"
+#include "toolkit/program.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QTest>
+
+#include <functional>
+
+// A clock that the test sets by hand.
+class ManualClock final : public Clock
+{
+public:
+    explicit ManualClock(QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC))
+        : now_(std::move(now)) {}
+    QDateTime Now() const override { return now_; }
+    void Set(const QDateTime &now) { now_ = now; }
+    void Advance(qint64 seconds) { now_ = now_.addSecs(seconds); }
+
+private:
+    QDateTime now_;
+};
+
+// What a message box showed before the test closed it.
+struct ShownMessage
+{
+    QString text;
+    QString title;
+    int icon = -1; // QMessageBox::Icon
+    bool shown = false;
+};
+
+// Arranges for the next modal message box to be read and closed with its OK button.
+// `whileOpen` runs first, while the box is still open (to look at the board behind it).
+void AnswerNextMessageBox(ShownMessage *seen, std::function<void()> whileOpen = {});
+
+// Like QTEST_MAIN, but with the program's own application object, so that tests
+// can watch Program::Ended.
+#define VESTRANE_TEST_MAIN(TestClass)                  \
+    int main(int argc, char *argv[])                   \
+    {                                                  \
+        Program program(argc, argv);                   \
+        TestClass test;                                \
+        QTEST_SET_MAIN_SOURCE_PATH                     \
+        return QTest::qExec(&test, argc, argv);        \
+    }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <utility>
+#include <vector>
+
+// A top-level window with a fixed, hand-placed layout.
+//
+// Show() loads a window that is not loaded yet, raising Load inside the call, and
+// then shows it centred on the screen. Unload() closes it at once (the calling
+// handler runs on), stops its timers and deletes it later; the close box unloads
+// too. Forms are always created with new and never given a parent.
+class Form : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form(QSize clientSize);
+
+    void Show();
+    void Unload();
+    bool Loaded() const { return loaded_; }
+
+    // The window's own picture, drawn unscaled at the top left of the client area.
+    void SetPicture(const QPixmap &picture);
+
+    // The tab order, by rising TabIndex; the first control that can take the focus
+    // has it when the window opens.
+    void SetTabIndexes(std::vector<std::pair<int, QWidget *>> controls);
+
+signals:
+    void Load();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void placeAtScreenCentre();
+
+    QPixmap picture_;
+    std::vector<QWidget *> tabOrder_;
+    bool loaded_ = false;
+    bool placed_ = false;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// A straight line, 1 pixel wide, from (x1, y1) up to but not including (x2, y2), in
+// the coordinates of its container's inner area: the window's client area, or the
+// area inside a picture box's border, where it is drawn over the box's picture.
+// Mouse events pass through it to whatever lies below.
+class Line : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Line(QWidget *container, QPoint from, QPoint to, QColor color);
+
+    bool Visible() const { return !isHidden(); }
+    void SetVisible(bool visible) { setVisible(visible); }
+    QPoint From() const { return from_; }
+    QPoint To() const { return to_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPoint from_;
+    QPoint to_;
+    QColor color_;
+};

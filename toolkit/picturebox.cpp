@@ -1,0 +1,129 @@
+#include "toolkit/picturebox.h"
+
+#include "toolkit/dragoutline.h"
+#include "toolkit/line.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+constexpr int borderWidth = 2;
+}
+
+PictureBox::PictureBox(QWidget *container, QString name, int index)
+    : QFrame(container)
+    , name_(std::move(name))
+    , index_(index)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(borderWidth);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+PictureBox::~PictureBox()
+{
+    if (Dragging())
+        endDrag();
+}
+
+void PictureBox::SetPicture(const QPixmap &picture)
+{
+    picture_ = picture;
+    if (autoSize_)
+        resize(picture_.size() + QSize(2 * borderWidth, 2 * borderWidth));
+    update();
+}
+
+void PictureBox::SetAutoSize(bool autoSize)
+{
+    autoSize_ = autoSize;
+    SetPicture(picture_);
+}
+
+void PictureBox::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.setClipRect(contentsRect());
+    painter.drawPixmap(contentsRect().topLeft(), picture_);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && dragMode_ == DragMode::Automatic && !Dragging()) {
+        beginDrag(event->position().toPoint());
+        moveOutline(event->globalPosition());
+    }
+    event->accept();
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (Dragging())
+        moveOutline(event->globalPosition());
+    event->accept();
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (!Dragging() || event->button() != Qt::LeftButton)
+        return;
+    const QPoint at = event->globalPosition().toPoint();
+    endDrag();
+    if (PictureBox *target = dropTargetAt(at))
+        emit target->DragDrop(target->Index(), this, target->mapFromGlobal(at));
+}
+
+bool PictureBox::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        // The grab sends the pointer to this box; anything else is swallowed.
+        return watched != this && watched->isWidgetType();
+    default:
+        return false;
+    }
+}
+
+void PictureBox::beginDrag(QPoint grip)
+{
+    grip_ = grip;
+    outline_ = new DragOutline(window(), size());
+    outline_->show();
+    outline_->raise();
+    qApp->installEventFilter(this);
+    grabMouse();
+}
+
+void PictureBox::moveOutline(QPointF globalPos)
+{
+    outline_->move(window()->mapFromGlobal(globalPos.toPoint()) - grip_);
+}
+
+void PictureBox::endDrag()
+{
+    releaseMouse();
+    qApp->removeEventFilter(this);
+    delete outline_;
+}
+
+PictureBox *PictureBox::dropTargetAt(QPoint globalPos)
+{
+    // A line inside a box counts as the box.
+    QWidget *widget = QApplication::widgetAt(globalPos);
+    while (qobject_cast<Line *>(widget))
+        widget = widget->parentWidget();
+    return qobject_cast<PictureBox *>(widget);
+}

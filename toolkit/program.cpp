@@ -1,0 +1,45 @@
+#include "toolkit/program.h"
+
+#include "toolkit/form.h"
+
+#include <QTimer>
+
+Program::Program(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    // Closing one window and showing the next inside one handler must not end the
+    // program, so the toolkit decides the end itself (ScheduleEndCheck).
+    setQuitOnLastWindowClosed(false);
+}
+
+Program::~Program()
+{
+    // Unloaded windows wait for a deferred delete that a finished event loop no
+    // longer delivers; windows still loaded end with the program.
+    const QWidgetList windows = topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (qobject_cast<Form *>(window))
+            delete window;
+    }
+}
+
+void Program::ScheduleEndCheck()
+{
+    // A zero-time timer runs from the event loop, after the current handler returns.
+    QTimer::singleShot(0, qApp, [] {
+        if (AnyWindowLoaded())
+            return;
+        if (auto *program = qobject_cast<Program *>(qApp))
+            emit program->Ended();
+        QCoreApplication::quit();
+    });
+}
+
+bool Program::AnyWindowLoaded()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *window) {
+        const auto *form = qobject_cast<const Form *>(window);
+        return form && form->Loaded();
+    });
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object: the program runs while at least one window (Form) is
+// loaded. Whether any is left is asked only once the running handler has returned,
+// so a handler may unload one window and show another without the program ending.
+class Program : public QApplication
+{
+    Q_OBJECT
+
+public:
+    Program(int &argc, char **argv);
+    ~Program() override;
+
+    // Called whenever a window is unloaded.
+    static void ScheduleEndCheck();
+    static bool AnyWindowLoaded();
+
+signals:
+    // The last window has gone; the event loop is told to return.
+    void Ended();
+};

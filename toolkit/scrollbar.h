@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QScrollBar>
+
+// A horizontal scroll bar from 0 to Max in steps of 1. Change comes once for each
+// finished move by the learner (arrow, track, key, wheel, thumb let go) and never
+// while the thumb is being dragged. Lowering Max below Value pulls Value down and
+// raises Change inside that call; raising Max raises nothing.
+class ScrollBar : public QScrollBar
+{
+    Q_OBJECT
+
+public:
+    explicit ScrollBar(QWidget *container);
+
+    int Max() const { return maximum(); }
+    void SetMax(int max) { setMaximum(max); }
+    int Value() const { return value(); }
+
+signals:
+    void Change();
+};
