@@ -1,0 +1,246 @@
+// The instruction picture: the task and three hints in Bulgarian, black and
+// navy on white, set line by line to the places the first window expects.
+#include "art.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace {
+
+constexpr int pictureWidth = 650;
+constexpr int pictureHeight = 230;
+constexpr QRgb white = qRgb(0xFF, 0xFF, 0xFF);
+constexpr QRgb black = qRgb(0x00, 0x00, 0x00);
+constexpr QRgb navy = qRgb(0x00, 0x00, 0x80);
+
+constexpr int bulletLeft = 68;
+constexpr int bulletSize = 7;
+
+// Blank columns between two words; a line reaches its right end by choosing
+// them within these bounds, unless a gap of its own is given.
+constexpr int narrowestGap = 5;
+constexpr int widestGap = 8;
+
+// Liberation Sans at 17 px has the 12-pixel capitals and 9-pixel small letters
+// of the picture's type; squeezed to 94 % it has the advance widths of 16 px.
+constexpr int typeSize = 17;
+constexpr int usualStretch = 94;
+constexpr int maximumStretchChange = 12;
+constexpr int descenderDepth = 3;
+
+struct TextLine {
+    std::u16string_view text;
+    bool bold;
+    QRgb colour;
+    int left;     // first inked column of the text
+    int right;    // last inked column
+    int baseline; // lowest row of the letters without descenders
+    int bulletTop; // top row of the line's bullet, 0 for none
+    std::array<int, 7> gaps = {}; // blank columns after word i; 0 or none = chosen to fit
+};
+
+constexpr std::array<TextLine, 9> lines{{
+    {u"Изберете и поставете правилният надпис с описание за", true, black, 92, 542, 22, 0},
+    {u"действието на съответния инструмент.", true, black, 63, 378, 41, 0},
+    {u"Указания за работа:", true, navy, 88, 245, 64, 0},
+    {u"Преместването се извършва по стандартния за Windows метод", false, navy, 91, 574, 82, 75,
+     {0, 9, 0, 10, 0, 16, 9}},
+    {u"Drag&Drop (изтегли и пусни).", false, navy, 91, 295, 100, 0},
+    {u"Използвайте хоризонталната лента за превъртане, за да пре-", false, navy, 91, 572, 118, 111},
+    {u"листвате надписите.", false, navy, 90, 249, 137, 0},
+    // The last bullet sits a row higher over its baseline than the other two.
+    {u"Компютърът ще засича времето ви за работа и ще следи грешните", false, navy, 92, 575, 155, 147},
+    {u"ви отговори.", false, navy, 92, 180, 173, 0},
+}};
+
+QString toQString(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+// Bold lines are smoothed; regular lines are drawn in the pure colour alone,
+// with whole-pixel hinting so that their thin strokes stay one pixel wide.
+QFont lineFont(bool bold, int stretch)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(typeSize);
+    font.setStretch(stretch);
+    font.setBold(bold);
+    if (bold) {
+        font.setHintingPreference(QFont::PreferVerticalHinting);
+    } else {
+        font.setHintingPreference(QFont::PreferFullHinting);
+        font.setStyleStrategy(QFont::NoAntialias);
+    }
+    return font;
+}
+
+// Coverage of one word drawn alone, cut to its inked columns. Rows are picture rows.
+struct InkedWord {
+    QImage coverage;   // Format_Alpha8
+    qreal naturalLeft; // first inked column, counted from the line's pen start
+};
+
+QList<InkedWord> inkWords(const QString &line, const QFont &font, int baseline)
+{
+    const QFontMetricsF metrics(font);
+    QList<InkedWord> words;
+    qsizetype from = 0;
+    for (const QString &word : line.split(u' ')) {
+        constexpr int margin = 4;
+        QImage canvas(qCeil(metrics.horizontalAdvance(word)) + 2 * margin, pictureHeight,
+                      QImage::Format_Alpha8);
+        canvas.fill(0);
+        QPainter painter(&canvas);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(margin, baseline + 1), word);
+        painter.end();
+
+        // The type's descenders reach a fourth row at this size; the picture has three.
+        for (int y = baseline + descenderDepth + 1; y < canvas.height(); ++y)
+            std::fill_n(canvas.scanLine(y), canvas.width(), uchar(0));
+
+        int firstColumn = canvas.width();
+        int lastColumn = -1;
+        for (int y = 0; y < canvas.height(); ++y) {
+            const uchar *row = canvas.constScanLine(y);
+            for (int x = 0; x < canvas.width(); ++x) {
+                if (row[x] > 0) {
+                    firstColumn = qMin(firstColumn, x);
+                    lastColumn = qMax(lastColumn, x);
+                }
+            }
+        }
+        const qreal pen = metrics.horizontalAdvance(line.left(from));
+        words.append({canvas.copy(firstColumn, 0, lastColumn - firstColumn + 1, pictureHeight),
+                      pen + firstColumn - margin});
+        from += word.size() + 1;
+    }
+    return words;
+}
+
+struct LineLayout {
+    QList<InkedWord> words;
+    QList<int> gaps;
+    bool fits = false; // the last word ends at the line's right end
+};
+
+int givenGap(const TextLine &line, qsizetype gap)
+{
+    return gap < qsizetype(line.gaps.size()) ? line.gaps[gap] : 0;
+}
+
+// Chooses the gaps that bring the line from its left edge to its right end:
+// the font's own gaps where they fit, widened or narrowed a pixel at a time,
+// the narrowest or widest first, never beyond the bounds.
+LineLayout fitLine(const TextLine &line, const QFont &font)
+{
+    LineLayout set{inkWords(toQString(line.text), font, line.baseline), {}};
+    int free = line.right - line.left + 1;
+    QList<qsizetype> adjustable;
+    for (qsizetype i = 0; i < set.words.size(); ++i) {
+        free -= set.words[i].coverage.width();
+        if (i == 0)
+            continue;
+        if (const int given = givenGap(line, i - 1); given > 0) {
+            set.gaps.append(given);
+            free -= given;
+        } else {
+            const qreal previousEnd = set.words[i - 1].naturalLeft + set.words[i - 1].coverage.width();
+            set.gaps.append(std::clamp(qRound(set.words[i].naturalLeft - previousEnd), narrowestGap, widestGap));
+            adjustable.append(i - 1);
+        }
+    }
+    if (adjustable.isEmpty()) {
+        set.fits = free == 0;
+        return set;
+    }
+    auto total = [&] {
+        int sum = 0;
+        for (qsizetype gap : adjustable)
+            sum += set.gaps[gap];
+        return sum;
+    };
+    auto byWidth = [&](qsizetype a, qsizetype b) { return set.gaps[a] < set.gaps[b]; };
+    for (;;) {
+        const qsizetype narrowest = *std::min_element(adjustable.begin(), adjustable.end(), byWidth);
+        const qsizetype widest = *std::max_element(adjustable.begin(), adjustable.end(), byWidth);
+        if (total() < free && set.gaps[narrowest] < widestGap)
+            ++set.gaps[narrowest];
+        else if (total() > free && set.gaps[widest] > narrowestGap)
+            --set.gaps[widest];
+        else
+            break;
+    }
+    set.fits = total() == free;
+    return set;
+}
+
+// The usual squeeze fits most lines; a line whose words ran wider or narrower
+// in the picture than Liberation Sans sets them gets the face nearest the usual
+// one that lets its gaps reach the right end.
+LineLayout layOutLine(const TextLine &line)
+{
+    for (int change = 0; change <= maximumStretchChange; ++change) {
+        for (int stretch : {usualStretch + change, usualStretch - change}) {
+            LineLayout set = fitLine(line, lineFont(line.bold, stretch));
+            if (set.fits)
+                return set;
+        }
+    }
+    return fitLine(line, lineFont(line.bold, usualStretch));
+}
+
+void paintCoverage(QImage &picture, const QImage &coverage, int left, QRgb colour)
+{
+    for (int y = 0; y < coverage.height(); ++y) {
+        const uchar *row = coverage.constScanLine(y);
+        for (int x = 0; x < coverage.width(); ++x) {
+            const int ink = row[x];
+            if (ink == 0)
+                continue;
+            auto blend = [ink](int paper, int text) { return (paper * (255 - ink) + text * ink + 127) / 255; };
+            picture.setPixel(left + x, y,
+                             qRgb(blend(qRed(white), qRed(colour)), blend(qGreen(white), qGreen(colour)),
+                                  blend(qBlue(white), qBlue(colour))));
+        }
+    }
+}
+
+// A filled disc without smoothing.
+void paintBullet(QImage &picture, int top)
+{
+    static constexpr std::array<std::string_view, bulletSize> disc{
+        "..###..", ".#####.", "#######", "#######", "#######", ".#####.", "..###.."};
+    for (int y = 0; y < bulletSize; ++y) {
+        for (int x = 0; x < bulletSize; ++x) {
+            if (disc[y][x] == '#')
+                picture.setPixel(bulletLeft + x, top + y, navy);
+        }
+    }
+}
+
+} // namespace
+
+QImage drawInstructionPicture()
+{
+    QImage picture(pictureWidth, pictureHeight, QImage::Format_RGB888);
+    picture.fill(white);
+    for (const TextLine &line : lines) {
+        const LineLayout layout = layOutLine(line);
+        int x = line.left;
+        for (qsizetype i = 0; i < layout.words.size(); ++i) {
+            paintCoverage(picture, layout.words[i].coverage, x, line.colour);
+            x += layout.words[i].coverage.width() + (i < layout.gaps.size() ? layout.gaps[i] : 0);
+        }
+        if (line.bulletTop > 0)
+            paintBullet(picture, line.bulletTop);
+    }
+    return picture;
+}
