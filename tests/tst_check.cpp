@@ -1,0 +1,355 @@
+// The answer check: red marks while the warning is open, wrong strips back to the
+// end of the pool, the closing message and the end of the program.
+
+#include "board/pazzel.h"
+#include "testsupport.h"
+#include "toolkit/label.h"
+#include "toolkit/line.h"
+#include "toolkit/picturebox.h"
+#include "toolkit/pushbutton.h"
+#include "toolkit/scrollbar.h"
+#include "toolkit/timercontrol.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QSet>
+#include <QSignalSpy>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace {
+
+// The strip that belongs in each slot.
+constexpr std::array<int, 16> rightStrip{7, 1, 15, 10, 12, 8, 14, 0, 5, 13, 3, 11, 4, 9, 6, 2};
+
+using Placements = QList<QPair<int, int>>; // slot, strip
+
+const QString warning = QStringLiteral("Имате грешни отговори. Опитайте отново!");
+
+bool samePicture(const QPixmap &a, const QPixmap &b)
+{
+    return a.toImage() == b.toImage();
+}
+
+// The indexes of the elements that are on screen.
+template <typename Control>
+QList<int> visibleIn(const ControlArray<Control> &array)
+{
+    QList<int> indexes;
+    for (int i = 0; i < array.Count(); ++i) {
+        if (array(i).isVisible())
+            indexes.append(i);
+    }
+    return indexes;
+}
+
+QList<int> visibleRedLines(const Pazzel &board)
+{
+    return visibleIn(board.RedLine);
+}
+
+QList<int> visiblePoolStrips(const Pazzel &board)
+{
+    return visibleIn(board.FullTitle);
+}
+
+QList<int> pool(const Pazzel &board)
+{
+    const ExerciseState &state = board.State();
+    return QList<int>(state.poolOrder.begin(), state.poolOrder.begin() + state.lastPoolPosition + 1);
+}
+
+// What a board waiting for the learner must always satisfy; empty when it does.
+QString brokenRule(const Pazzel &board)
+{
+    const ExerciseState &state = board.State();
+    const QList<int> inPool = pool(board);
+    QSet<int> inSlots;
+    for (int s = 0; s < 16; ++s) {
+        const PictureBox &slot = board.Title(s);
+        if (board.RedLine(s).Visible())
+            return QStringLiteral("red line %1 is shown").arg(s);
+        if (slot.Tag() == QLatin1String("0")) {
+            if (!samePicture(slot.Picture(), board.EmptyWhite->Picture()))
+                return QStringLiteral("empty slot %1 is not blank").arg(s);
+            continue;
+        }
+        const int strip = slot.Tag().toInt() - 1;
+        if (strip < 0 || strip > 15)
+            return QStringLiteral("slot %1 carries %2").arg(s).arg(slot.Tag());
+        if (inSlots.contains(strip))
+            return QStringLiteral("strip %1 stands in two slots").arg(strip);
+        inSlots.insert(strip);
+        if (inPool.contains(strip))
+            return QStringLiteral("strip %1 is both in slot %2 and in the pool").arg(strip).arg(s);
+        if (!samePicture(slot.Picture(), board.FullTitle(strip).Picture()))
+            return QStringLiteral("slot %1 does not show strip %2").arg(s).arg(strip);
+    }
+    if (inSlots.size() + inPool.size() != 16)
+        return QStringLiteral("%1 filled slots and %2 pool strips").arg(inSlots.size()).arg(inPool.size());
+    if (QSet<int>(inPool.begin(), inPool.end()).size() != inPool.size())
+        return QStringLiteral("a strip stands twice in the pool");
+    if (board.HScroll->Max() != std::max<int>(state.lastPoolPosition, 0))
+        return QStringLiteral("Max %1 with last pool position %2").arg(board.HScroll->Max()).arg(state.lastPoolPosition);
+    const QList<int> shown = visiblePoolStrips(board);
+    if (inPool.isEmpty())
+        return shown.isEmpty() ? QString() : QStringLiteral("a strip is visible in an empty pool");
+    const int atScroll = inPool.at(board.HScroll->Value());
+    if (shown != QList<int>{atScroll} || state.shownStrip != atScroll)
+        return QStringLiteral("strip %1 stands at the scroll position; %2 visible, shown strip %3")
+            .arg(atScroll)
+            .arg(shown.size())
+            .arg(state.shownStrip);
+    return QString();
+}
+
+} // namespace
+
+class CheckTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        clock_ = std::make_shared<ManualClock>();
+        board_ = new Pazzel(clock_);
+        board_->Show();
+    }
+
+    void cleanup()
+    {
+        delete board_;
+    }
+
+    void checkOnAnEmptyBoardMarksEverySlotAndReturnsNothing()
+    {
+        ShownMessage seen;
+        QList<int> marked;
+        AnswerNextMessageBox(&seen, [&] { marked = visibleRedLines(*board_); });
+        QTest::mouseClick(board_->End, Qt::LeftButton);
+
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.text, warning);
+        QCOMPARE(seen.icon, int(QMessageBox::Warning));
+        QCOMPARE(seen.title, QString());
+        QCOMPARE(marked.size(), 16);
+
+        QCOMPARE(visibleRedLines(*board_), QList<int>());
+        QCOMPARE(pool(*board_), QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+        QCOMPARE(board_->HScroll->Max(), 15);
+        QCOMPARE(board_->HScroll->Value(), 0);
+        QCOMPARE(board_->State().shownStrip, 0);
+        QVERIFY(!board_->State().firstTry); // only empty slots were wrong
+        QVERIFY2(brokenRule(*board_).isEmpty(), qPrintable(brokenRule(*board_)));
+    }
+
+    void fullMatchShowsTheClosingMessageAndEndsTheProgram_data()
+    {
+        QTest::addColumn<Placements>("earlier");  // the board as it stands at the earlier checks
+        QTest::addColumn<int>("failedChecks");
+        QTest::addColumn<int>("secondsWorked");
+        QTest::addColumn<QString>("text");
+
+        Placements none;
+        Placements swapped; // every slot filled, slots 0 and 1 swapped
+        Placements allButOne;
+        for (int s = 0; s < 16; ++s) {
+            swapped << qMakePair(s, rightStrip[s == 0 ? 1 : s == 1 ? 0 : s]);
+            if (s != 5)
+                allButOne << qMakePair(s, rightStrip[s]);
+        }
+
+        const QString congratulations = QStringLiteral("Поздравления!!! Справихте се отлично! ");
+        const QString noLongerWrong = QStringLiteral("Вече нямате грешни отговори. ");
+        const QString time = QStringLiteral("\n\nВремето ви на работа е ");
+        QTest::newRow("at the first check") << none << 0 << 12 * 60 + 5 << congratulations + time + "00:12:05.";
+        QTest::newRow("after a check that found wrong strips")
+            << swapped << 1 << 12 * 3600 + 34 * 60 + 56 << noLongerWrong + time + "12:34:56.";
+        QTest::newRow("after a check that found only an empty slot")
+            << allButOne << 1 << 0 << noLongerWrong + time + "00:00:00.";
+        QTest::newRow("after three failed checks") << swapped << 3 << 59 << noLongerWrong + time + "00:00:59.";
+    }
+
+    void fullMatchShowsTheClosingMessageAndEndsTheProgram()
+    {
+        QFETCH(Placements, earlier);
+        QFETCH(int, failedChecks);
+        QFETCH(int, secondsWorked);
+        QFETCH(QString, text);
+
+        for (const auto &[slot, strip] : earlier)
+            QVERIFY(fill(slot, strip));
+        for (int i = 0; i < failedChecks; ++i) {
+            ShownMessage seen;
+            AnswerNextMessageBox(&seen);
+            board_->End->click();
+            QCOMPARE(seen.text, warning);
+        }
+        QCOMPARE(board_->State().firstTry, failedChecks == 0);
+        for (int s = 0; s < 16; ++s) {
+            if (board_->Title(s).Tag() == QLatin1String("0"))
+                QVERIFY(fill(s, rightStrip[s]));
+        }
+
+        clock_->Advance(secondsWorked);
+        board_->TickClock();
+
+        QSignalSpy ended(qobject_cast<Program *>(qApp), &Program::Ended);
+        ShownMessage seen;
+        QList<int> marked{-1};
+        bool boardOpenUnderBox = false;
+        AnswerNextMessageBox(&seen, [&] {
+            marked = visibleRedLines(*board_);
+            boardOpenUnderBox = board_->isVisible();
+        });
+        QTest::mouseClick(board_->End, Qt::LeftButton);
+
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.text, text);
+        QCOMPARE(seen.icon, int(QMessageBox::Information));
+        QCOMPARE(seen.title, QString());
+        QCOMPARE(marked, QList<int>());
+        QVERIFY(boardOpenUnderBox);
+
+        // The board closes at once; the end comes from the event loop.
+        QVERIFY(board_);
+        QVERIFY(!board_->Loaded());
+        QVERIFY(!board_->isVisible());
+        QVERIFY(!board_->Timer1->Enabled());
+        for (int s = 0; s < 16; ++s)
+            QCOMPARE(board_->Title(s).Tag(), QString::number(rightStrip[s] + 1));
+        QCOMPARE(ended.count(), 0);
+        QTRY_COMPARE(ended.count(), 1);
+        QTRY_VERIFY(board_.isNull());
+        QTest::qWait(50);
+        QCOMPARE(ended.count(), 1);
+    }
+
+    // Wrong strips go back in slot order behind the pool; the strip at the scroll
+    // position stays shown, and the pool still pages one strip at a time.
+    void failedCheckReturnsWrongStripsToTheEndOfThePool_data()
+    {
+        QTest::addColumn<Placements>("placements");
+        QTest::addColumn<int>("scrollTo");
+        QTest::addColumn<QList<int>>("marked");
+        QTest::addColumn<QList<int>>("poolAfter");
+        QTest::addColumn<int>("shownAfter");
+        QTest::addColumn<QList<int>>("emptied");
+
+        // Slots 0, 5, 8, 12 and 15 empty (strips 7, 8, 5, 4 and 2 in the pool);
+        // slots 3 and 11 hold each other's strips.
+        Placements fivePooled;
+        for (int s : {1, 2, 4, 6, 7, 9, 10, 13, 14})
+            fivePooled << qMakePair(s, rightStrip[s]);
+        fivePooled << qMakePair(3, 11) << qMakePair(11, 10);
+        QTest::newRow("five in the pool, wrong slots 3 and 11")
+            << fivePooled << 2 << QList<int>{0, 3, 5, 8, 11, 12, 15} << QList<int>{2, 4, 5, 7, 8, 11, 10} << 5
+            << QList<int>{3, 11};
+
+        // Every slot filled; slots 4, 9 and 13 hold strips 13, 9 and 12.
+        Placements full;
+        for (int s = 0; s < 16; ++s)
+            full << qMakePair(s, s == 4 ? 13 : s == 9 ? 9 : s == 13 ? 12 : rightStrip[s]);
+        QTest::newRow("empty pool, wrong slots 4, 9 and 13")
+            << full << 0 << QList<int>{4, 9, 13} << QList<int>{13, 9, 12} << 13 << QList<int>{4, 9, 13};
+
+        // Three strips in the pool, the last one shown; slot 15 holds a strip that belongs in slot 2.
+        Placements lastShown;
+        for (int s = 0; s < 16; ++s) {
+            if (s != 2 && s != 14 && s != 15 && s != 10)
+                lastShown << qMakePair(s, rightStrip[s]);
+        }
+        lastShown << qMakePair(15, rightStrip[2]);
+        QTest::newRow("the last pool strip shown, one wrong slot")
+            << lastShown << 2 << QList<int>{2, 10, 14, 15} << QList<int>{2, 3, 6, rightStrip[2]} << 6
+            << QList<int>{15};
+    }
+
+    void failedCheckReturnsWrongStripsToTheEndOfThePool()
+    {
+        QFETCH(Placements, placements);
+        QFETCH(int, scrollTo);
+        QFETCH(QList<int>, marked);
+        QFETCH(QList<int>, poolAfter);
+        QFETCH(int, shownAfter);
+        QFETCH(QList<int>, emptied);
+
+        for (const auto &[slot, strip] : placements)
+            QVERIFY(fill(slot, strip));
+        board_->HScroll->setValue(scrollTo);
+        QVERIFY2(brokenRule(*board_).isEmpty(), qPrintable(brokenRule(*board_)));
+        QList<QString> tagsBefore;
+        for (int s = 0; s < 16; ++s)
+            tagsBefore << board_->Title(s).Tag();
+
+        ShownMessage seen;
+        QList<int> markedSeen;
+        AnswerNextMessageBox(&seen, [&] { markedSeen = visibleRedLines(*board_); });
+        QTest::mouseClick(board_->End, Qt::LeftButton);
+
+        QCOMPARE(seen.text, warning);
+        QCOMPARE(seen.icon, int(QMessageBox::Warning));
+        QCOMPARE(seen.title, QString());
+        QCOMPARE(markedSeen, marked);
+        QCOMPARE(pool(*board_), poolAfter);
+        QCOMPARE(board_->HScroll->Max(), int(poolAfter.size()) - 1);
+        QCOMPARE(board_->HScroll->Value(), scrollTo);
+        QCOMPARE(board_->State().shownStrip, shownAfter);
+        QVERIFY(!board_->State().firstTry);
+        for (int s = 0; s < 16; ++s)
+            QCOMPARE(board_->Title(s).Tag(), emptied.contains(s) ? QString("0") : tagsBefore.at(s));
+        QVERIFY2(brokenRule(*board_).isEmpty(), qPrintable(brokenRule(*board_)));
+
+        // One step of the scroll bar shows the next strip, and only that one.
+        QTest::keyClick(board_->HScroll, Qt::Key_Right);
+        QCOMPARE(board_->HScroll->Value(), scrollTo + 1);
+        QCOMPARE(visiblePoolStrips(*board_), QList<int>{poolAfter.at(scrollTo + 1)});
+        QVERIFY2(brokenRule(*board_).isEmpty(), qPrintable(brokenRule(*board_)));
+    }
+
+    void correctSlotKeepsItsStripThroughFailedChecks()
+    {
+        QVERIFY(fill(7, rightStrip[7]));
+        QVERIFY(fill(0, rightStrip[1]));
+        const QPixmap expected = board_->FullTitle(rightStrip[7]).Picture();
+
+        for (int check = 0; check < 3; ++check) {
+            ShownMessage seen;
+            QList<int> marked;
+            AnswerNextMessageBox(&seen, [&] { marked = visibleRedLines(*board_); });
+            QTest::mouseClick(board_->End, Qt::LeftButton);
+            QCOMPARE(seen.text, warning);
+            QCOMPARE(marked.size(), 15);
+            QVERIFY(!marked.contains(7));
+            QCOMPARE(board_->Title(7).Tag(), QString("1"));
+            QVERIFY(samePicture(board_->Title(7).Picture(), expected));
+            QCOMPARE(board_->Title(0).Tag(), QString("0"));
+            QVERIFY2(brokenRule(*board_).isEmpty(), qPrintable(brokenRule(*board_)));
+        }
+        QCOMPARE(board_->HScroll->Max(), 14);
+    }
+
+private:
+    // The learner pages to strip j and drops it on slot s.
+    bool fill(int s, int j)
+    {
+        const QList<int> inPool = pool(*board_);
+        const auto p = inPool.indexOf(j);
+        if (p < 0 || board_->Title(s).Tag() != QLatin1String("0"))
+            return false;
+        board_->HScroll->setValue(int(p));
+        if (!board_->FullTitle(j).isVisible())
+            return false;
+        board_->PlaceStrip(s, &board_->FullTitle(j));
+        return board_->Title(s).Tag() == QString::number(j + 1);
+    }
+
+    std::shared_ptr<ManualClock> clock_;
+    QPointer<Pazzel> board_;
+};
+
+VESTRANE_TEST_MAIN(CheckTest)
+#include "tst_check.moc"
