@@ -25,11 +25,21 @@ Program::~Program()
 
 void Program::ScheduleEndCheck()
 {
+    // A handler that unloads two windows ends the program once, not twice.
+    auto *program = qobject_cast<Program *>(qApp);
+    if (program) {
+        if (program->endCheckPending_)
+            return;
+        program->endCheckPending_ = true;
+    }
     // A zero-time timer runs from the event loop, after the current handler returns.
     QTimer::singleShot(0, qApp, [] {
+        auto *program = qobject_cast<Program *>(qApp);
+        if (program)
+            program->endCheckPending_ = false;
         if (AnyWindowLoaded())
             return;
-        if (auto *program = qobject_cast<Program *>(qApp))
+        if (program)
             emit program->Ended();
         QCoreApplication::quit();
     });

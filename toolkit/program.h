@@ -20,4 +20,8 @@ public:
 signals:
     // The last window has gone; the event loop is told to return.
     void Ended();
+
+private:
+    // One check answers every unload of the running handler.
+    bool endCheckPending_ = false;
 };
