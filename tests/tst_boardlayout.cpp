@@ -1,0 +1,488 @@
+// The board as the learner first sees it: where every control stands, what shows,
+// how the keyboard walks through it, and what the load leaves behind.
+
+#include "board/pazzel.h"
+#include "testsupport.h"
+#include "toolkit/label.h"
+#include "toolkit/line.h"
+#include "toolkit/picturebox.h"
+#include "toolkit/pushbutton.h"
+#include "toolkit/scrollbar.h"
+#include "toolkit/timercontrol.h"
+
+#include <QApplication>
+#include <QAbstractButton>
+#include <QPointer>
+#include <QScreen>
+#include <QSignalSpy>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QDateTime startOfLesson(QDate(2026, 3, 1), QTime(9, 15, 30), Qt::UTC);
+
+// The control a table row names: "Title" 3 is slot 3, "Line" 1 is Line1.
+QWidget *control(Pazzel &board, const QString &name, int index)
+{
+    if (name == QLatin1String("Title"))
+        return &board.Title(index);
+    if (name == QLatin1String("FullTitle"))
+        return &board.FullTitle(index);
+    if (name == QLatin1String("Line"))
+        return board.Lines.at(std::size_t(index - 1));
+    if (name == QLatin1String("EmptyWhite"))
+        return board.EmptyWhite;
+    if (name == QLatin1String("Picture1"))
+        return board.Picture1;
+    if (name == QLatin1String("HScroll"))
+        return board.HScroll;
+    if (name == QLatin1String("End"))
+        return board.End;
+    if (name == QLatin1String("lbTimer"))
+        return board.lbTimer;
+    return nullptr;
+}
+
+QString describe(const QWidget *widget)
+{
+    if (!widget)
+        return QStringLiteral("nothing");
+    if (const auto *box = qobject_cast<const PictureBox *>(widget))
+        return QStringLiteral("%1(%2)").arg(box->Name()).arg(box->Index());
+    return QString::fromLatin1(widget->metaObject()->className());
+}
+
+QImage blankStrip()
+{
+    return QImage(QStringLiteral(":/pictures/blank.bmp")).convertToFormat(QImage::Format_RGB32);
+}
+
+QList<QPoint> purePixels(const QImage &image, QRgb colour)
+{
+    QList<QPoint> found;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == colour)
+                found.append(QPoint(x, y));
+    return found;
+}
+
+// Remembers what the board looked like at the moment it was first shown.
+class ShowWatcher : public QObject
+{
+public:
+    explicit ShowWatcher(Pazzel *board)
+        : board_(board)
+    {
+        board->installEventFilter(this);
+    }
+
+    bool seen = false;
+    bool redLineVisible = false;
+    bool everyStripNumbered = false;
+    bool timerEnabled = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == board_ && event->type() == QEvent::Show && !seen) {
+            seen = true;
+            for (int i = 0; i < 16; ++i)
+                redLineVisible = redLineVisible || !board_->RedLine(i).isHidden();
+            everyStripNumbered = true;
+            for (int j = 0; j < 16; ++j)
+                everyStripNumbered = everyStripNumbered && board_->FullTitle(j).Tag() == QString::number(j + 1);
+            timerEnabled = board_->Timer1->Enabled();
+        }
+        return false;
+    }
+
+private:
+    Pazzel *board_;
+};
+
+// A clock that notes, at its first reading, how far the board had got.
+class WitnessClock final : public Clock
+{
+public:
+    QDateTime Now() const override
+    {
+        if (!read_) {
+            read_ = true;
+            windowVisibleAtFirstReading = board && board->isVisible();
+            timerEnabledAtFirstReading = board && board->Timer1->Enabled();
+        }
+        return startOfLesson;
+    }
+    bool Read() const { return read_; }
+
+    const Pazzel *board = nullptr;
+    mutable bool windowVisibleAtFirstReading = false;
+    mutable bool timerEnabledAtFirstReading = false;
+
+private:
+    mutable bool read_ = false;
+};
+
+} // namespace
+
+class BoardLayoutTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A board opened the way the instruction window opens it.
+    Pazzel *openBoard()
+    {
+        clock_ = std::make_shared<ManualClock>(startOfLesson);
+        board_ = new Pazzel(clock_);
+        board_->Show();
+        return board_;
+    }
+
+    std::shared_ptr<ManualClock> clock_;
+    QPointer<Pazzel> board_;
+
+private slots:
+    void cleanup()
+    {
+        delete board_;
+        QTest::qWait(0); // let end-of-program checks of this test run out here
+    }
+
+    void everyControlStandsAtItsPlace_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QRect>("outer");
+        QTest::addColumn<bool>("sunkenBorder");
+
+        const QList<QPoint> places{{10, 10},  {10, 64},   {10, 116},  {10, 168},  {10, 220},  {10, 272},
+                                  {10, 324}, {10, 376},  {484, 10},  {484, 64},  {484, 116}, {482, 168},
+                                  {484, 220}, {482, 272}, {480, 324}, {482, 376}};
+        for (int i = 0; i < 16; ++i)
+            QTest::addRow("slot %d", i) << "Title" << i << QRect(places[i], QSize(302, 36)) << true;
+        for (int i = 0; i <= 16; ++i)
+            QTest::addRow("pool strip %d", i) << "FullTitle" << i << QRect(246, 450, 302, 36) << true;
+        QTest::newRow("EmptyWhite") << "EmptyWhite" << 0 << QRect(70, 416, 128, 36) << true;
+        QTest::newRow("tool box") << "Picture1" << 0 << QRect(364, 98, 69, 225) << true;
+        QTest::newRow("scroll bar") << "HScroll" << 0 << QRect(244, 498, 305, 33) << false;
+        QTest::newRow("check button") << "End" << 0 << QRect(692, 500, 97, 33) << false;
+        QTest::newRow("clock label") << "lbTimer" << 0 << QRect(11, 496, 96, 33) << false;
+    }
+
+    void everyControlStandsAtItsPlace()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        QFETCH(QRect, outer);
+        QFETCH(bool, sunkenBorder);
+
+        Pazzel *board = openBoard();
+        QWidget *widget = control(*board, name, index);
+        QVERIFY(widget);
+        QCOMPARE(widget->parentWidget(), board);
+        QCOMPARE(widget->geometry(), outer);
+        if (auto *box = qobject_cast<PictureBox *>(widget)) {
+            QCOMPARE(box->Name(), name);
+            if (name == QLatin1String("Title") || name == QLatin1String("FullTitle"))
+                QCOMPARE(box->Index(), index);
+        }
+        if (sunkenBorder) {
+            auto *box = qobject_cast<PictureBox *>(widget);
+            QVERIFY(box);
+            QCOMPARE(box->frameShadow(), QFrame::Sunken);
+            QCOMPARE(box->contentsRect(), box->rect().adjusted(2, 2, -2, -2));
+        }
+    }
+
+    void connectorLinesJoinSlotsToTheToolBox_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+
+        const QList<std::pair<QPoint, QPoint>> ends{
+            {{312, 30}, {366, 126}},  {{312, 86}, {364, 148}},  {{312, 138}, {364, 174}},
+            {{314, 188}, {366, 202}}, {{314, 240}, {366, 224}}, {{312, 286}, {364, 256}},
+            {{312, 340}, {364, 280}}, {{314, 392}, {364, 308}}, {{432, 308}, {486, 394}},
+            {{430, 278}, {484, 340}}, {{434, 258}, {484, 286}}, {{432, 224}, {484, 238}},
+            {{434, 202}, {486, 186}}, {{430, 174}, {486, 136}}, {{434, 150}, {486, 80}},
+            {{484, 22}, {434, 120}}};
+        for (int i = 0; i < 16; ++i)
+            QTest::addRow("Line%d", i + 1) << i + 1 << ends[i].first << ends[i].second;
+    }
+
+    void connectorLinesJoinSlotsToTheToolBox()
+    {
+        QFETCH(int, line);
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+
+        Pazzel *board = openBoard();
+        Line *connector = board->Lines.at(std::size_t(line - 1));
+        QCOMPARE(connector->parentWidget(), board);
+        QCOMPARE(connector->From(), from);
+        QCOMPARE(connector->To(), to);
+        QCOMPARE(connector->geometry(), QRect(from, to).normalized());
+        QVERIFY(connector->Visible());
+        QVERIFY(connector->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+        // Beneath every picture box: earlier among the window's children.
+        const QObjectList stack = board->children();
+        const qsizetype lineAt = stack.indexOf(connector);
+        for (const QObject *child : stack) {
+            if (qobject_cast<const PictureBox *>(child))
+                QVERIFY2(stack.indexOf(child) > lineAt, qPrintable(child->objectName()));
+        }
+    }
+
+    void noConnectorLineShowsOverAPictureBox()
+    {
+        // Each line ends inside the border of a slot or of the tool box; where it
+        // runs under a box the window must show the box exactly as the box draws itself.
+        Pazzel *board = openBoard();
+        const QImage window = board->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QList<PictureBox *> boxes{board->Picture1, &board->FullTitle(0)};
+        for (int i = 0; i < 16; ++i)
+            boxes.append(&board->Title(i));
+        for (PictureBox *box : boxes) {
+            const QImage alone = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(window.copy(box->geometry()), alone);
+        }
+    }
+
+    void redLinesLieInsideTheirSlots_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<int>("x1");
+        QTest::addColumn<int>("x2");
+        QTest::addColumn<int>("y");
+
+        const QList<QList<int>> lines{{18, 280, 18}, {18, 280, 16}, {18, 280, 14}, {20, 282, 16},
+                                      {18, 280, 16}, {18, 280, 16}, {18, 280, 16}, {20, 282, 16},
+                                      {18, 280, 16}, {22, 284, 16}, {22, 284, 18}, {24, 286, 16},
+                                      {22, 284, 16}, {22, 284, 18}, {18, 280, 18}, {18, 280, 18}};
+        for (int i = 0; i < 16; ++i)
+            QTest::addRow("slot %d", i) << i << lines[i][0] << lines[i][1] << lines[i][2];
+    }
+
+    void redLinesLieInsideTheirSlots()
+    {
+        QFETCH(int, slot);
+        QFETCH(int, x1);
+        QFETCH(int, x2);
+        QFETCH(int, y);
+
+        Pazzel *board = openBoard();
+        PictureBox &title = board->Title(slot);
+        Line &red = board->RedLine(slot);
+        QCOMPARE(red.parentWidget(), &title);
+        red.SetVisible(true);
+
+        // The slot's inner area starts 2 px inside its border.
+        const QImage withBlank = title.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QList<QPoint> painted = purePixels(withBlank, qRgb(255, 0, 0));
+        QCOMPARE(painted.size(), 262);
+        QCOMPARE(painted.first(), QPoint(x1 + 2, y + 2));
+        QCOMPARE(painted.last(), QPoint(x2 - 1 + 2, y + 2));
+
+        // A placed caption does not move the line, nor cover it.
+        title.SetPicture(board->FullTitle(slot).Picture());
+        const QImage withCaption = title.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(title.size(), QSize(302, 36));
+        for (const QPoint &pixel : painted)
+            QCOMPARE(withCaption.pixel(pixel), qRgb(255, 0, 0));
+    }
+
+    void windowHasItsTitleIconAndClientArea()
+    {
+        Pazzel *board = openBoard();
+        QVERIFY(QTest::qWaitForWindowExposed(board));
+        QVERIFY(board->isWindow());
+        QCOMPARE(board->size(), QSize(796, 541));
+        QCOMPARE(board->windowTitle(), QString("Vestrane"));
+        QVERIFY(!board->windowIcon().isNull());
+        QCOMPARE(board->geometry().center(), board->screen()->availableGeometry().center());
+    }
+
+    void firstSightShowsOneStripAndNoRedLine()
+    {
+        Pazzel *board = openBoard();
+        QVERIFY(board->isVisible());
+        for (int i = 0; i <= 16; ++i)
+            QCOMPARE(board->FullTitle(i).isVisible(), i == 0);
+        QVERIFY(board->EmptyWhite->isHidden());
+        for (int i = 0; i < 16; ++i) {
+            QVERIFY(board->Title(i).isVisible());
+            QVERIFY2(!board->RedLine(i).isVisible(), qPrintable(QString::number(i)));
+        }
+        QVERIFY(board->Picture1->isVisible());
+        QVERIFY(board->HScroll->isVisible());
+        QCOMPARE(board->End->text(), QString("OK"));
+        QCOMPARE(board->lbTimer->Caption(), QString("00:00:00"));
+    }
+
+    void buttonAndClockLabelHaveTheirFonts()
+    {
+        Pazzel *board = openBoard();
+        const QFont endFont = board->End->font();
+        QCOMPARE(endFont.pixelSize(), 13);
+        QCOMPARE(endFont.weight(), QFont::Normal);
+        QVERIFY(!endFont.italic() && !endFont.underline() && !endFont.strikeOut());
+
+        const QFont clockFont = board->lbTimer->font();
+        QCOMPARE(clockFont.pixelSize(), 24);
+        QCOMPARE(clockFont.weight(), QFont::Bold);
+        QVERIFY(!clockFont.italic() && !clockFont.underline() && !clockFont.strikeOut());
+        QCOMPARE(board->lbTimer->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(board->lbTimer->frameShape(), QFrame::Box);
+        QCOMPARE(board->lbTimer->frameShadow(), QFrame::Plain);
+        QCOMPARE(board->lbTimer->lineWidth(), 1);
+    }
+
+    void checkButtonHasTheFocusWhenTheBoardOpens()
+    {
+        Pazzel *board = openBoard();
+        QVERIFY(QTest::qWaitForWindowActive(board));
+        QCOMPARE(board->focusWidget(), board->End);
+        QCOMPARE(QApplication::focusWidget(), board->End);
+    }
+
+    void tabWalksTheVisibleControlsInTabIndexOrder_data()
+    {
+        QTest::addColumn<int>("shownStrip");
+        QTest::newRow("first strip, between the columns") << 0;
+        QTest::newRow("a later strip, after the right column") << 5;
+        QTest::newRow("the last strip") << 15;
+    }
+
+    void tabWalksTheVisibleControlsInTabIndexOrder()
+    {
+        QFETCH(int, shownStrip);
+
+        Pazzel *board = openBoard();
+        QVERIFY(QTest::qWaitForWindowActive(board));
+        board->FullTitle(0).SetVisible(false);
+        board->FullTitle(shownStrip).SetVisible(true);
+
+        std::vector<std::pair<int, QWidget *>> expected{{2, board->Picture1}, {12, board->HScroll}};
+        for (int i = 0; i < 16; ++i)
+            expected.emplace_back(i < 8 ? 3 + i : 5 + i, &board->Title(i));
+        expected.emplace_back(shownStrip == 0 ? 11 : 20 + shownStrip, &board->FullTitle(shownStrip));
+        std::sort(expected.begin(), expected.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        expected.emplace_back(0, board->End); // and round again
+
+        QCOMPARE(board->focusWidget(), board->End);
+        for (const auto &[tabIndex, widget] : expected) {
+            QTest::keyClick(board->windowHandle(), Qt::Key_Tab);
+            QVERIFY2(board->focusWidget() == widget,
+                     qPrintable(QStringLiteral("expected TabIndex %1, focus is on %2")
+                                    .arg(tabIndex)
+                                    .arg(describe(board->focusWidget()))));
+        }
+    }
+
+    void spaceOrEnterOnTheFocusedCheckButtonClicksIt_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    }
+
+    void spaceOrEnterOnTheFocusedCheckButtonClicksIt()
+    {
+        QFETCH(int, key);
+
+        Pazzel *board = openBoard();
+        QVERIFY(QTest::qWaitForWindowActive(board));
+        QSignalSpy clicks(board->End, &PushButton::Click);
+        ShownMessage seen;
+        // Armed at the release, just before the click opens the check's box: the
+        // window-level key click runs the event loop between press and release.
+        connect(
+            board->End, &QAbstractButton::released, this, [&seen] { AnswerNextMessageBox(&seen); },
+            Qt::SingleShotConnection);
+        QTest::keyClick(board->windowHandle(), Qt::Key(key));
+        QCOMPARE(clicks.count(), 1);
+        QVERIFY(seen.shown);
+    }
+
+    void enterElsewhereDoesNotClickTheCheckButton()
+    {
+        Pazzel *board = openBoard();
+        QVERIFY(QTest::qWaitForWindowActive(board));
+        // Without the check behind it, a wrong click shows as a count, not as a modal box.
+        QObject::disconnect(board->End, &PushButton::Click, board, &Pazzel::CheckAnswers);
+        QSignalSpy clicks(board->End, &PushButton::Click);
+        board->HScroll->setFocus();
+        QCOMPARE(board->focusWidget(), board->HScroll);
+        QTest::keyClick(board->windowHandle(), Qt::Key_Return);
+        QTest::keyClick(board->windowHandle(), Qt::Key_Escape);
+        QCOMPARE(clicks.count(), 0);
+    }
+
+    void loadLeavesTheExerciseFresh()
+    {
+        Pazzel *board = openBoard();
+        const ExerciseState &state = board->State();
+
+        for (int p = 0; p < 16; ++p)
+            QCOMPARE(state.poolOrder[p], qint16(p));
+        QCOMPARE(state.lastPoolPosition, qint16(15));
+        QCOMPARE(board->HScroll->minimum(), 0);
+        QCOMPARE(board->HScroll->Max(), 15);
+        QCOMPARE(board->HScroll->Value(), 0);
+        QCOMPARE(state.shownStrip, qint16(0));
+        for (int j = 0; j <= 16; ++j)
+            QCOMPARE(board->FullTitle(j).isVisible(), j == 0);
+
+        for (int j = 0; j < 16; ++j)
+            QCOMPARE(board->FullTitle(j).Tag(), QString::number(j + 1));
+        QCOMPARE(board->FullTitle(16).Tag(), QString());
+
+        const QImage blank = blankStrip();
+        for (int s = 0; s < 16; ++s) {
+            QCOMPARE(board->Title(s).Tag(), QString("0"));
+            QCOMPARE(board->Title(s).Picture().toImage().convertToFormat(QImage::Format_RGB32), blank);
+            QVERIFY(board->RedLine(s).isHidden());
+        }
+
+        const std::array<QString, 16> answerKey{"8", "2", "16", "11", "13", "9", "15", "1",
+                                                "6", "14", "4", "12", "5", "10", "7", "3"};
+        QCOMPARE(state.answerKey, answerKey);
+        QVERIFY(state.firstTry);
+
+        QVERIFY(board->Timer1->Enabled());
+        QCOMPARE(board->Timer1->Interval(), 1000);
+        QCOMPARE(board->lbTimer->Caption(), QString("00:00:00"));
+        QCOMPARE(state.startInstant, clock_->Now());
+    }
+
+    void loadShowsTheBoardBeforeTheClockStarts()
+    {
+        auto clock = std::make_shared<WitnessClock>();
+        QPointer<Pazzel> board = new Pazzel(clock);
+        clock->board = board;
+        ShowWatcher watcher(board);
+        board->Show();
+
+        QVERIFY(watcher.seen);
+        QVERIFY2(!watcher.redLineVisible, "a red line was visible when the board appeared");
+        QVERIFY2(watcher.everyStripNumbered, "a pool strip had no strip number when the board appeared");
+        QVERIFY2(!watcher.timerEnabled, "the timer ran before the board appeared");
+        QVERIFY(clock->Read());
+        QVERIFY2(clock->windowVisibleAtFirstReading, "the start instant was taken before the board appeared");
+        QVERIFY(clock->timerEnabledAtFirstReading);
+        QCOMPARE(board->State().startInstant, startOfLesson);
+        delete board;
+    }
+};
+
+VESTRANE_TEST_MAIN(BoardLayoutTest)
+#include "tst_boardlayout.moc"

@@ -1,0 +1,525 @@
+// What the board relies on of its window toolkit, driven the way a learner drives
+// it: mouse and keys sent to the window, not calls on the controls.
+
+#include "board/pazzel.h"
+#include "testsupport.h"
+#include "toolkit/dragoutline.h"
+#include "toolkit/form.h"
+#include "toolkit/line.h"
+#include "toolkit/messagebox.h"
+#include "toolkit/picturebox.h"
+#include "toolkit/pushbutton.h"
+#include "toolkit/scrollbar.h"
+#include "toolkit/timercontrol.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// A window holding a scroll bar laid out like the board's, and nothing else.
+class ScrollBarForm : public Form
+{
+public:
+    ScrollBarForm()
+        : Form(QSize(325, 53))
+        , Bar(new ScrollBar(this))
+    {
+        Bar->setGeometry(10, 10, 305, 33);
+        Bar->SetMax(15);
+        SetTabIndexes({{0, Bar}});
+    }
+
+    ScrollBar *Bar;
+};
+
+// Where a part of a scroll bar lies, in its window's coordinates.
+QPoint scrollBarPart(const ScrollBar *bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_None;
+    option.activeSubControls = QStyle::SC_None;
+    option.orientation = bar->orientation();
+    option.state |= QStyle::State_Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    const QRect rect = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+    return bar->mapTo(bar->window(), rect.center());
+}
+
+QString nameOf(const PictureBox *box)
+{
+    return QStringLiteral("%1(%2)").arg(box->Name()).arg(box->Index());
+}
+
+// Every DragDrop that the picture boxes of a window raise.
+class DropSpies
+{
+public:
+    explicit DropSpies(const QWidget *window)
+        : boxes_(window->findChildren<PictureBox *>())
+    {
+        for (PictureBox *box : boxes_)
+            spies_.push_back(std::make_unique<QSignalSpy>(box, &PictureBox::DragDrop));
+    }
+
+    // One "Title(5): 5 from FullTitle(0)" per DragDrop raised, box by box.
+    QStringList Raised() const
+    {
+        QStringList raised;
+        for (std::size_t i = 0; i < spies_.size(); ++i) {
+            for (const QList<QVariant> &drop : *spies_[i])
+                raised.append(QStringLiteral("%1: %2 from %3")
+                                  .arg(nameOf(boxes_[qsizetype(i)]))
+                                  .arg(drop.at(0).toInt())
+                                  .arg(nameOf(drop.at(1).value<PictureBox *>())));
+        }
+        return raised;
+    }
+
+    QStringList Dragging() const
+    {
+        QStringList dragging;
+        for (const PictureBox *box : boxes_)
+            if (box->Dragging())
+                dragging.append(nameOf(box));
+        return dragging;
+    }
+
+private:
+    QList<PictureBox *> boxes_;
+    std::vector<std::unique_ptr<QSignalSpy>> spies_;
+};
+
+QPoint centreOf(const QWidget *control)
+{
+    return control->mapTo(control->window(), control->rect().center());
+}
+
+} // namespace
+
+class ToolkitTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    Pazzel *openBoard()
+    {
+        auto *board = new Pazzel(std::make_shared<ManualClock>());
+        forms_.append(board);
+        board->Show();
+        return board;
+    }
+
+    template <typename F>
+    F *keep(F *form)
+    {
+        forms_.append(form);
+        return form;
+    }
+
+    QList<QPointer<Form>> forms_;
+
+private slots:
+    void cleanup()
+    {
+        for (const QPointer<Form> &form : std::as_const(forms_))
+            delete form;
+        forms_.clear();
+        QTest::qWait(0); // end-of-program checks of this test run out here
+    }
+
+    void letGoRaisesDragDropOnlyOnTheBoxUnderThePointer_data()
+    {
+        QTest::addColumn<QString>("source"); // "FullTitle" 0 or a slot "Title" i
+        QTest::addColumn<int>("sourceIndex");
+        QTest::addColumn<int>("redLineShown"); // slot whose red line is made visible, or -1
+        QTest::addColumn<QPoint>("letGoAt");
+        QTest::addColumn<QString>("target"); // empty: no box raises DragDrop
+        QTest::addColumn<int>("targetIndex");
+
+        QTest::newRow("pool strip over itself") << "FullTitle" << 0 << -1 << QPoint(420, 470) << "FullTitle" << 0;
+        QTest::newRow("slot over itself") << "Title" << 3 << -1 << QPoint(60, 180) << "Title" << 3;
+        QTest::newRow("pool strip over an empty slot") << "FullTitle" << 0 << -1 << QPoint(600, 130) << "Title" << 10;
+        QTest::newRow("slot over another slot") << "Title" << 3 << -1 << QPoint(700, 390) << "Title" << 15;
+        // Slot 5's red line runs along y 272 + 2 + 16 from x 10 + 2 + 18.
+        QTest::newRow("pool strip over the red line in a slot") << "FullTitle" << 0 << 5 << QPoint(112, 290) << "Title" << 5;
+        // The tool box is a picture box: it raises its own DragDrop, which the board leaves unhandled.
+        QTest::newRow("pool strip over the tool box") << "FullTitle" << 0 << -1 << QPoint(398, 210) << "Picture1" << -1;
+        QTest::newRow("pool strip over the background") << "FullTitle" << 0 << -1 << QPoint(650, 460) << "" << 0;
+        QTest::newRow("slot over the background") << "Title" << 12 << -1 << QPoint(200, 470) << "" << 0;
+        QTest::newRow("pool strip over the clock label") << "FullTitle" << 0 << -1 << QPoint(60, 512) << "" << 0;
+        QTest::newRow("pool strip over the check button") << "FullTitle" << 0 << -1 << QPoint(740, 516) << "" << 0;
+        QTest::newRow("pool strip over the scroll bar") << "FullTitle" << 0 << -1 << QPoint(400, 514) << "" << 0;
+        // Line1 runs from (312, 30) to (366, 126) and passes through its midpoint.
+        QTest::newRow("slot over a connector line") << "Title" << 0 << -1 << QPoint(339, 78) << "" << 0;
+    }
+
+    void letGoRaisesDragDropOnlyOnTheBoxUnderThePointer()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, sourceIndex);
+        QFETCH(int, redLineShown);
+        QFETCH(QPoint, letGoAt);
+        QFETCH(QString, target);
+        QFETCH(int, targetIndex);
+
+        Pazzel *board = openBoard();
+        QVERIFY(QTest::qWaitForWindowExposed(board));
+        if (redLineShown >= 0)
+            board->RedLine(redLineShown).SetVisible(true);
+        PictureBox *dragged = source == QLatin1String("Title") ? &board->Title(sourceIndex)
+                                                               : &board->FullTitle(sourceIndex);
+
+        const DropSpies drops(board);
+
+        QWindow *window = board->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, centreOf(dragged));
+        QCOMPARE(drops.Dragging(), QStringList{nameOf(dragged)});
+        QTest::mouseMove(window, (centreOf(dragged) + letGoAt) / 2);
+        QTest::mouseMove(window, letGoAt);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, letGoAt);
+
+        QCOMPARE(drops.Dragging(), QStringList());
+        QCOMPARE(QWidget::mouseGrabber(), nullptr);
+        QVERIFY(board->findChildren<DragOutline *>().isEmpty());
+        const QStringList expected =
+            target.isEmpty() ? QStringList()
+                             : QStringList{QStringLiteral("%1(%2): %2 from %3").arg(target).arg(targetIndex).arg(nameOf(dragged))};
+        QCOMPARE(drops.Raised(), expected);
+    }
+
+    void pressStartsNoDragOnTheseControls_data()
+    {
+        QTest::addColumn<QPoint>("pressAt");
+        QTest::addColumn<bool>("poolHidden");
+
+        QTest::newRow("tool box, a manual-drag box") << QPoint(398, 210) << false;
+        QTest::newRow("hidden pool strips") << QPoint(420, 470) << true;
+        QTest::newRow("clock label") << QPoint(60, 512) << false;
+        QTest::newRow("check button") << QPoint(740, 516) << false;
+        QTest::newRow("background") << QPoint(650, 460) << false;
+    }
+
+    void pressStartsNoDragOnTheseControls()
+    {
+        QFETCH(QPoint, pressAt);
+        QFETCH(bool, poolHidden);
+
+        Pazzel *board = openBoard();
+        QVERIFY(QTest::qWaitForWindowExposed(board));
+        if (poolHidden)
+            board->FullTitle(0).SetVisible(false);
+        // A wrong click on the check button shows as a count, not as a modal box.
+        QObject::disconnect(board->End, &PushButton::Click, board, &Pazzel::CheckAnswers);
+        QSignalSpy clicks(board->End, &PushButton::Click);
+        const DropSpies drops(board);
+
+        QWindow *window = board->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, pressAt);
+        QCOMPARE(drops.Dragging(), QStringList());
+        QVERIFY(board->findChildren<DragOutline *>().isEmpty());
+        const QPoint slot3 = centreOf(&board->Title(3));
+        QTest::mouseMove(window, slot3);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, slot3);
+
+        QCOMPARE(drops.Raised(), QStringList());
+        QCOMPARE(clicks.count(), 0);
+        QCOMPARE(board->Title(3).Tag(), QString("0"));
+    }
+
+    void scrollBarRaisesChangeOncePerFinishedMove_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("startValue");
+        QTest::addColumn<int>("endValue");
+
+        QTest::newRow("right arrow") << "right arrow" << 0 << 1;
+        QTest::newRow("left arrow") << "left arrow" << 7 << 6;
+        QTest::newRow("left arrow at the minimum") << "left arrow" << 0 << 0;
+        QTest::newRow("right arrow at Max") << "right arrow" << 15 << 15;
+        QTest::newRow("track right of the thumb") << "right track" << 0 << 1;
+        QTest::newRow("track left of the thumb") << "left track" << 10 << 9;
+        QTest::newRow("Right key moves up") << "Right key" << 0 << 1;
+        QTest::newRow("Left key moves down") << "Left key" << 5 << 4;
+        QTest::newRow("Left key at the minimum") << "Left key" << 0 << 0;
+        QTest::newRow("Right key at Max") << "Right key" << 15 << 15;
+    }
+
+    void scrollBarRaisesChangeOncePerFinishedMove()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, startValue);
+        QFETCH(int, endValue);
+
+        auto *form = keep(new ScrollBarForm);
+        form->Show();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        ScrollBar *bar = form->Bar;
+        QCOMPARE(form->focusWidget(), bar);
+        bar->setValue(startValue);
+        QSignalSpy changes(bar, &ScrollBar::Change);
+
+        QWindow *window = form->windowHandle();
+        if (action == QLatin1String("right arrow"))
+            QTest::mouseClick(window, Qt::LeftButton, {}, scrollBarPart(bar, QStyle::SC_ScrollBarAddLine));
+        else if (action == QLatin1String("left arrow"))
+            QTest::mouseClick(window, Qt::LeftButton, {}, scrollBarPart(bar, QStyle::SC_ScrollBarSubLine));
+        else if (action == QLatin1String("right track"))
+            QTest::mouseClick(window, Qt::LeftButton, {}, scrollBarPart(bar, QStyle::SC_ScrollBarAddPage));
+        else if (action == QLatin1String("left track"))
+            QTest::mouseClick(window, Qt::LeftButton, {}, scrollBarPart(bar, QStyle::SC_ScrollBarSubPage));
+        else if (action == QLatin1String("Right key"))
+            QTest::keyClick(window, Qt::Key_Right);
+        else if (action == QLatin1String("Left key"))
+            QTest::keyClick(window, Qt::Key_Left);
+        else
+            QFAIL("unknown action");
+
+        QCOMPARE(bar->Value(), endValue);
+        QCOMPARE(changes.count(), startValue == endValue ? 0 : 1);
+    }
+
+    void thumbDragRaisesOneChangeOnlyWhenLetGo()
+    {
+        auto *form = keep(new ScrollBarForm);
+        form->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        ScrollBar *bar = form->Bar;
+        QSignalSpy changes(bar, &ScrollBar::Change);
+
+        QWindow *window = form->windowHandle();
+        const QPoint thumb = scrollBarPart(bar, QStyle::SC_ScrollBarSlider);
+        QTest::mousePress(window, Qt::LeftButton, {}, thumb);
+        for (int dx = 20; dx <= 120; dx += 20) {
+            QTest::mouseMove(window, thumb + QPoint(dx, 0));
+            QCOMPARE(changes.count(), 0);
+            QCOMPARE(bar->Value(), 0);
+        }
+        QVERIFY(bar->sliderPosition() > 0);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, thumb + QPoint(120, 0));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(bar->Value(), bar->sliderPosition());
+        QVERIFY(bar->Value() > 0);
+    }
+
+    void changingMaxMovesValueOnlyWhenLoweredBelowIt_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("newMax");
+        QTest::addColumn<int>("valueAfter");
+        QTest::addColumn<int>("changes");
+
+        QTest::newRow("lowered below Value") << 10 << 5 << 5 << 1;
+        QTest::newRow("lowered by one below the last position") << 15 << 14 << 14 << 1;
+        QTest::newRow("lowered to Value") << 10 << 10 << 10 << 0;
+        QTest::newRow("lowered, still above Value") << 3 << 9 << 3 << 0;
+        QTest::newRow("raised") << 10 << 16 << 10 << 0;
+        QTest::newRow("raised from zero") << 0 << 1 << 0 << 0;
+    }
+
+    void changingMaxMovesValueOnlyWhenLoweredBelowIt()
+    {
+        QFETCH(int, value);
+        QFETCH(int, newMax);
+        QFETCH(int, valueAfter);
+        QFETCH(int, changes);
+
+        auto *form = keep(new ScrollBarForm);
+        form->Show();
+        ScrollBar *bar = form->Bar;
+        bar->setValue(value);
+        bool insideSetMax = false;
+        int raisedInside = 0, raisedOutside = 0;
+        connect(bar, &ScrollBar::Change, this, [&] { ++(insideSetMax ? raisedInside : raisedOutside); });
+
+        insideSetMax = true;
+        bar->SetMax(newMax);
+        insideSetMax = false;
+        QCOMPARE(bar->Max(), newMax);
+        QCOMPARE(bar->Value(), valueAfter);
+        QCOMPARE(raisedInside, changes);
+        QTest::qWait(0);
+        QCOMPARE(raisedOutside, 0);
+    }
+
+    void timerFallsSilentOnceItsWindowIsUnloaded_data()
+    {
+        QTest::addColumn<bool>("byCloseBox");
+        QTest::newRow("Unload") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    void timerFallsSilentOnceItsWindowIsUnloaded()
+    {
+        QFETCH(bool, byCloseBox);
+
+        auto *form = keep(new Form(QSize(100, 50)));
+        auto *timer = new TimerControl(form);
+        timer->SetInterval(10);
+        form->Show();
+        timer->SetEnabled(true);
+        QSignalSpy ticks(timer, &TimerControl::Timer);
+        QTRY_VERIFY(ticks.count() >= 1);
+
+        if (byCloseBox)
+            form->close();
+        else
+            form->Unload();
+        QVERIFY(!form->Loaded());
+        ticks.clear();
+        // Run the event loop without deferred deletes, so the window and its timer
+        // are still there and could still tick.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!byCloseBox) // a close event's deferred delete may already have run
+            QVERIFY(forms_.last());
+        QCOMPARE(ticks.count(), 0);
+        QTest::qWait(0);
+        QVERIFY2(!forms_.last(), "the unloaded window was not deleted");
+    }
+
+    void programEndsOnlyWhenNoWindowIsLeftAfterTheHandler_data()
+    {
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<bool>("ends");
+
+        QTest::newRow("unload the last window") << "unload A" << true;
+        QTest::newRow("close box on the last window") << "close A" << true;
+        QTest::newRow("unload one of two windows") << "show B, unload A" << false;
+        QTest::newRow("unload, then show another window") << "unload A, show B" << false;
+        QTest::newRow("unload both windows") << "show B, unload A, unload B" << true;
+    }
+
+    void programEndsOnlyWhenNoWindowIsLeftAfterTheHandler()
+    {
+        QFETCH(QString, handler);
+        QFETCH(bool, ends);
+
+        auto *a = keep(new Form(QSize(100, 50)));
+        auto *b = keep(new Form(QSize(100, 50)));
+        a->Show();
+        QTest::qWait(0);
+        QSignalSpy ended(qobject_cast<Program *>(qApp), &Program::Ended);
+        QVERIFY(ended.isValid());
+
+        // The handler runs from the event loop, as a click would run it.
+        QTimer::singleShot(0, this, [&] {
+            for (const QString &step : handler.split(QStringLiteral(", "))) {
+                Form *form = step.endsWith(QLatin1Char('A')) ? a : b;
+                if (step.startsWith(QLatin1String("show")))
+                    form->Show();
+                else if (step.startsWith(QLatin1String("unload")))
+                    form->Unload();
+                else
+                    form->close();
+                QCOMPARE(ended.count(), 0); // never while the handler runs
+            }
+        });
+        QTest::qWait(50);
+        QCOMPARE(ended.count(), ends ? 1 : 0);
+        QCOMPARE(Program::AnyWindowLoaded(), !ends);
+    }
+
+    void showOnAnUnloadedWindowRaisesLoadInsideTheCall_data()
+    {
+        QTest::addColumn<bool>("loadShowsTheWindow");
+        QTest::newRow("Load handler leaves the showing to Show") << false;
+        QTest::newRow("Load handler shows the window itself") << true;
+    }
+
+    void showOnAnUnloadedWindowRaisesLoadInsideTheCall()
+    {
+        QFETCH(bool, loadShowsTheWindow);
+
+        auto *form = keep(new Form(QSize(100, 50)));
+        bool insideShow = false;
+        int loads = 0, loadsInsideShow = 0;
+        bool visibleAfterInnerShow = false;
+        connect(form, &Form::Load, this, [&] {
+            ++loads;
+            loadsInsideShow += insideShow ? 1 : 0;
+            QVERIFY(form->Loaded());
+            QVERIFY(!form->isVisible());
+            if (loadShowsTheWindow) {
+                form->Show();
+                visibleAfterInnerShow = form->isVisible();
+            }
+        });
+
+        QVERIFY(!form->Loaded());
+        insideShow = true;
+        form->Show();
+        insideShow = false;
+        QCOMPARE(loads, 1);
+        QCOMPARE(loadsInsideShow, 1);
+        QVERIFY(form->isVisible());
+        QCOMPARE(visibleAfterInnerShow, loadShowsTheWindow);
+
+        form->Show();
+        QCOMPARE(loads, 1);
+    }
+
+    void messageBoxShowsItsTextWithLineBreaks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("shownText");
+        QTest::addColumn<int>("shownIcon");
+
+        const int information = int(MessageBox::Icon::Information);
+        const int exclamation = int(MessageBox::Icon::Exclamation);
+        QTest::newRow("one line") << "Имате грешни отговори." << exclamation << "Имате грешни отговори."
+                                  << int(QMessageBox::Warning);
+        QTest::newRow("CR LF between lines") << "Поздравления!\r\nВреме" << information << "Поздравления!\nВреме"
+                                             << int(QMessageBox::Information);
+        QTest::newRow("two CR LF make an empty line") << "a \r\n\r\nb." << information << "a \n\nb."
+                                                      << int(QMessageBox::Information);
+    }
+
+    void messageBoxShowsItsTextWithLineBreaks()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, icon);
+        QFETCH(QString, shownText);
+        QFETCH(int, shownIcon);
+
+        auto *owner = keep(new Form(QSize(100, 50)));
+        owner->Show();
+        ShownMessage seen;
+        int buttons = 0;
+        bool modal = false;
+        AnswerNextMessageBox(&seen, [&] {
+            const auto *box = qobject_cast<const QMessageBox *>(QApplication::activeModalWidget());
+            buttons = int(box->buttons().size());
+            modal = box->isModal() && box->windowModality() == Qt::ApplicationModal;
+        });
+        MessageBox::Show(owner, text, MessageBox::Icon(icon), QString());
+
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.text, shownText);
+        QCOMPARE(seen.icon, shownIcon);
+        QCOMPARE(seen.title, QString());
+        QCOMPARE(buttons, 1);
+        QVERIFY(modal);
+    }
+};
+
+VESTRANE_TEST_MAIN(ToolkitTest)
+#include "tst_toolkit.moc"
