@@ -151,6 +151,9 @@ void Pazzel::createControls()
     QFont clockFont(QStringLiteral("Arial"));
     clockFont.setPixelSize(24);
     clockFont.setBold(true);
+    // Whole-pixel advances: "00:00:00" then fills the label's 94 inner pixels
+    // exactly instead of running 2 pixels past its left border.
+    clockFont.setHintingPreference(QFont::PreferFullHinting);
     lbTimer->setFont(clockFont);
     tabIndexes.emplace_back(1, lbTimer);
 

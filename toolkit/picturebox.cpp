@@ -1,7 +1,6 @@
 #include "toolkit/picturebox.h"
 
 #include "toolkit/dragoutline.h"
-#include "toolkit/line.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -121,9 +120,6 @@ void PictureBox::endDrag()
 
 PictureBox *PictureBox::dropTargetAt(QPoint globalPos)
 {
-    // A line inside a box counts as the box.
-    QWidget *widget = QApplication::widgetAt(globalPos);
-    while (qobject_cast<Line *>(widget))
-        widget = widget->parentWidget();
-    return qobject_cast<PictureBox *>(widget);
+    // Lines let the mouse through, so over a line inside a box this finds the box.
+    return qobject_cast<PictureBox *>(QApplication::widgetAt(globalPos));
 }
