@@ -1,0 +1,401 @@
+#!/usr/bin/env bash
+# The real program in a real X server: Xvfb with the openbox window manager, driven
+# with xdotool's mouse and keyboard as a learner would, and checked on screenshots.
+#
+#   e2e.sh PATH/TO/vestrane
+#
+# First run: the instruction window, Space to the board, strips dragged into slots,
+# a failed check with its red lines, paging the pool, the whole exercise solved, the
+# closing message and a clean exit. Second run: closing the instruction window through
+# its frame ends the program at once. On failure the screenshots and logs stay in a
+# temporary folder whose path is printed; VESTRANE_E2E_KEEP=1 keeps them after a pass too.
+#
+# Colours checked are those every version of the pictures keeps: a caption strip's
+# inside is beige #ECE9D8, the blank strip's inside white, a red line pure red.
+set -euo pipefail
+
+program=$(realpath "$1")
+started=$(date +%s%N)
+work=$(mktemp -d "${TMPDIR:-/tmp}/vestrane-e2e.XXXXXX")
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
+
+xvfb_pid='' openbox_pid='' app_pid='' passed=0
+
+finish() {
+    local pid shot
+    for pid in "$app_pid" "$openbox_pid" "$xvfb_pid"; do
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+    if [ "$passed" = 1 ] && [ "${VESTRANE_E2E_KEEP:-0}" != 1 ]; then
+        rm -rf "$work"
+    else
+        for shot in "$work"/*.xwd; do
+            if [ -e "$shot" ] && convert "$shot" "${shot%.xwd}.png" 2>/dev/null; then
+                rm -f "$shot"
+            fi
+        done
+        echo "e2e: screenshots and logs kept in $work" >&2
+    fi
+}
+trap finish EXIT
+
+fail() {
+    echo "e2e: FAIL: $*" >&2
+    if [ -n "${DISPLAY:-}" ]; then
+        shoot failure root >/dev/null 2>&1 || true
+        for w in $(windows); do shoot "failure-window-$w" "$w" >/dev/null 2>&1 || true; done
+    fi
+    local log
+    for log in "$work"/*.log; do
+        if [ -s "$log" ]; then
+            echo "--- $(basename "$log")" >&2
+            tail -n 20 "$log" >&2
+        fi
+    done
+    exit 1
+}
+
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# wait_for SECONDS WHAT COMMAND...: runs COMMAND until it succeeds; fails after SECONDS.
+wait_for() {
+    local limit=$1 what=$2
+    shift 2
+    local deadline=$(( $(now_ms) + limit * 1000 ))
+    until "$@"; do
+        [ "$(now_ms)" -lt "$deadline" ] || fail "no $what within ${limit}s"
+        sleep 0.05
+    done
+}
+
+# --- The X server and the window manager -------------------------------------------
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+wait_for 20 "X server" test -s "$work/display"
+export DISPLAY=:$(head -n 1 "$work/display")
+read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+
+openbox >"$work/openbox.log" 2>&1 &
+openbox_pid=$!
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for 20 "window manager" wm_running
+
+# --- Looking at the screen ------------------------------------------------------------
+
+# shoot NAME [WINDOW]: a screenshot of a window's client area (default: $window), or
+# of the whole screen for WINDOW "root"; prints its file. Under Xvfb a capture of the
+# root window can miss what a message box has drawn, so the checks read each window's
+# own image.
+shoot() {
+    local count file target=${2:-$window}
+    count=$(find "$work" -maxdepth 1 -name '*.xwd' | wc -l)
+    file=$work/$(printf '%03d' $((count + 1)))-$1.xwd
+    if [ "$target" = root ]; then
+        xwd -root -silent >"$file"
+    else
+        xwd -id "$target" -silent >"$file"
+    fi
+    echo "$file"
+}
+
+# measure SHOT ITEM...: one line per item, read from the screenshot. An item is in
+# the window's pixels: "X,Y" gives that pixel's colour as RRGGBB, "X,Y,W,H" a checksum
+# of the rectangle's pixels.
+measure() {
+    local shot=$1 item x y w h args=()
+    shift
+    for item; do
+        IFS=, read -r x y w h <<<"$item"
+        if [ -z "$w" ]; then
+            args+=(\( mpr:shot -format "%[hex:p{$x,$y}]\n" -write info: +delete \))
+        else
+            args+=(\( mpr:shot -crop "${w}x${h}+$x+$y" +repage -format '%#\n' -write info: +delete \))
+        fi
+    done
+    convert "$shot" -write mpr:shot "${args[@]}" null:
+}
+
+# The program's visible top-level windows.
+windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null || true; }
+
+# geometry WINDOW: the client area's screen position and size, "X Y W H". (xdotool's
+# getwindowgeometry counts the frame's offset twice under openbox; xwininfo does not.)
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+                            /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
+
+# only_window W H: the program shows exactly one window, with a client area of W x H.
+# Sets $window and its client origin $ox, $oy.
+only_window() {
+    local list x y w h
+    list=($(windows))
+    [ ${#list[@]} -eq 1 ] || return 1
+    read -r x y w h < <(geometry "${list[0]}")
+    [ "$w $h" = "$1 $2" ] || return 1
+    window=${list[0]} ox=$x oy=$y
+}
+
+# box_open: a second window (a message box) stands beside $window; sets $box and its
+# rectangle $box_x, $box_y, $box_w, $box_h in board pixels (frame included, roughly).
+box_open() {
+    local candidate
+    for candidate in $(windows); do
+        [ "$candidate" = "$window" ] && continue
+        box=$candidate
+        read -r box_x box_y box_w box_h < <(geometry "$box")
+        box_x=$((box_x - ox - 8)) box_y=$((box_y - oy - 30)) box_w=$((box_w + 16)) box_h=$((box_h + 38))
+        return 0
+    done
+    return 1
+}
+
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+has_exited() { ! kill -0 "$app_pid" 2>/dev/null; }
+
+expect_centred() {
+    local want_x=$(((screen_w - $2) / 2)) want_y=$(((screen_h - $3) / 2))
+    [ $((ox - want_x)) -ge -1 ] && [ $((ox - want_x)) -le 1 ] && [ $((oy - want_y)) -ge -1 ] \
+        && [ $((oy - want_y)) -le 1 ] || fail "$1 at ($ox, $oy), not centred at ($want_x, $want_y)"
+}
+
+start_program() {
+    (cd "$work" && exec env -u QT_QPA_PLATFORM "$program") >"$work/$1.log" 2>&1 &
+    app_pid=$!
+}
+
+# wait_for_exit NAME: the program ends within a bounded time, with exit code 0.
+wait_for_exit() {
+    wait_for 20 "exit of the program ($1)" has_exited
+    local code=0
+    wait "$app_pid" || code=$?
+    app_pid=''
+    [ "$code" = 0 ] || fail "the program ($1) exited with code $code"
+}
+
+# --- The board --------------------------------------------------------------------------
+
+# Slot places (board pixels) and their red lines' first pixel (inside the slot's border).
+slot_x=(10 10 10 10 10 10 10 10 484 484 484 482 484 482 480 482)
+slot_y=(10 64 116 168 220 272 324 376 10 64 116 168 220 272 324 376)
+red_x=(18 18 18 20 18 18 18 20 18 22 22 24 22 22 18 18)
+red_y=(18 16 14 16 16 16 16 16 16 16 18 16 16 18 18 18)
+# The strip number each slot expects.
+answer=(8 2 16 11 13 9 15 1 6 14 4 12 5 10 7 3)
+beige=ECE9D8 white=FFFFFF red=FF0000
+
+slot_for_strip=()
+for s in "${!answer[@]}"; do slot_for_strip[answer[s] - 1]=$s; done
+
+# Items for measure: the inside of a slot or of the pool strip (left of any caption's
+# ink), its whole picture, and a slot's red-line pixel.
+slot_inside() { echo "$((slot_x[$1] + 12)),$((slot_y[$1] + 18))"; }
+slot_picture() { echo "$((slot_x[$1] + 2)),$((slot_y[$1] + 2)),298,32"; }
+slot_red() { echo "$((slot_x[$1] + 2 + red_x[$1])),$((slot_y[$1] + 2 + red_y[$1]))"; }
+pool_inside=258,468 pool_picture=248,452,298,32
+pool_centre=(397 468)
+board_ok=(740 516)
+scroll_right_arrow=(540 514)
+
+# What the board should hold, followed step by step: the pool order (strip indices),
+# the scroll position, each slot's strip (-1 empty), and each strip's picture checksum
+# as first seen in the pool.
+pool=(0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15)
+scroll=0
+slots=(-1 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1)
+strip_picture=()
+
+# pool_shows SHOT: the pool shows a caption strip, and the one expected at the scroll
+# position: the same picture as before if that strip was seen, a new one if not.
+pool_shows() {
+    local inside picture strip=${pool[scroll]} seen
+    { read -r inside; read -r picture; } < <(measure "$1" "$pool_inside" "$pool_picture")
+    [ "$inside" = "$beige" ] || return 1
+    if [ -n "${strip_picture[strip]:-}" ]; then
+        [ "$picture" = "${strip_picture[strip]}" ] || return 1
+    else
+        for seen in "${strip_picture[@]}"; do [ "$picture" != "$seen" ] || return 1; done
+        strip_picture[strip]=$picture
+    fi
+}
+
+wait_for_pool() {
+    local deadline=$(( $(now_ms) + 5000 )) shot
+    until shot=$(shoot "$1") && pool_shows "$shot"; do
+        [ "$(now_ms)" -lt "$deadline" ] || fail "$1: the pool does not show strip ${pool[scroll]}"
+        sleep 0.05
+    done
+}
+
+# place SLOT: drags the shown pool strip onto SLOT, then waits for the slot to show
+# that strip's picture and the pool the next strip.
+place() {
+    local slot=$1 strip=${pool[scroll]} deadline shot inside picture
+    local to_x=$((slot_x[slot] + 151)) to_y=$((slot_y[slot] + 18))
+    xdotool mousemove $((ox + pool_centre[0])) $((oy + pool_centre[1])) mousedown 1 sleep 0.05 \
+        mousemove $((ox + (pool_centre[0] + to_x) / 2)) $((oy + (pool_centre[1] + to_y) / 2)) sleep 0.05 \
+        mousemove $((ox + to_x)) $((oy + to_y)) sleep 0.05 mouseup 1
+    slots[slot]=$strip
+    if [ ${#pool[@]} -gt 1 ]; then
+        pool=("${pool[@]:0:scroll}" "${pool[@]:scroll+1}")
+        [ "$scroll" -lt ${#pool[@]} ] || scroll=$((${#pool[@]} - 1))
+    else
+        pool=()
+    fi
+    deadline=$(( $(now_ms) + 5000 ))
+    while :; do
+        shot=$(shoot "strip$((strip + 1))-in-slot$slot")
+        { read -r inside; read -r picture; } < <(measure "$shot" "$(slot_inside "$slot")" "$(slot_picture "$slot")")
+        if [ "$inside" = "$beige" ] && [ "$picture" = "${strip_picture[strip]}" ]; then
+            if [ ${#pool[@]} -eq 0 ]; then
+                [ "$(measure "$shot" "$pool_inside")" != "$beige" ] && break
+            else
+                pool_shows "$shot" && break
+            fi
+        fi
+        [ "$(now_ms)" -lt "$deadline" ] || fail "strip $((strip + 1)) dragged onto slot $slot: not shown there, or the pool did not move on"
+        sleep 0.05
+    done
+}
+
+# check_red_lines SHOT: during a check every wrong or empty slot is struck through and
+# no correct one; slots under the message box are left out.
+check_red_lines() {
+    local shot=$1 s items=() colours x y
+    local -a checked=()
+    for s in "${!slots[@]}"; do
+        IFS=, read -r x y <<<"$(slot_red "$s")"
+        if [ "$x" -ge "$box_x" ] && [ "$x" -lt $((box_x + box_w)) ] && [ "$y" -ge "$box_y" ] \
+            && [ "$y" -lt $((box_y + box_h)) ]; then
+            continue
+        fi
+        checked+=("$s")
+        items+=("$(slot_red "$s")")
+    done
+    mapfile -t colours < <(measure "$shot" "${items[@]}")
+    for i in "${!checked[@]}"; do
+        s=${checked[i]}
+        if [ "${slots[s]}" -ge 0 ] && [ "${answer[s]}" = $((slots[s] + 1)) ]; then
+            [ "${colours[i]}" != "$red" ] || fail "slot $s holds its strip but is struck through"
+        else
+            [ "${colours[i]}" = "$red" ] || fail "slot $s is wrong or empty but shows no red line (${colours[i]})"
+        fi
+    done
+    [ ${#checked[@]} -ge 8 ] || fail "the message box hides most of the board"
+}
+
+no_red_lines() {
+    local shot=$1 s items=() colour
+    for s in "${!slots[@]}"; do items+=("$(slot_red "$s")"); done
+    for colour in $(measure "$shot" "${items[@]}"); do
+        [ "$colour" != "$red" ] || fail "a red line is still shown"
+    done
+}
+
+# box_painted NAME: the message box is drawn (its face in the background colour).
+box_painted() {
+    [ "$(measure "$(shoot "$1" "$box")" 4,4)" = "$background" ]
+}
+
+# press_board_ok NAME: clicks the board's OK and waits for the message box, active and
+# drawn; sets $shot to a screenshot of the board behind it.
+press_board_ok() {
+    xdotool mousemove $((ox + board_ok[0])) $((oy + board_ok[1])) click 1
+    wait_for 10 "message box after OK" box_open
+    wait_for 5 "active message box" is_active "$box"
+    wait_for 5 "message box drawn" box_painted "$1-box"
+    shot=$(shoot "$1")
+}
+
+# --- First run: the whole exercise ------------------------------------------------------
+
+start_program exercise
+wait_for 20 "instruction window alone" only_window 651 231
+instructions=$window
+expect_centred "the instruction window" 651 231
+wait_for 5 "active instruction window" is_active "$instructions"
+shot=$(shoot instructions)
+{ read -r picture_colour; read -r right_edge; read -r bottom_edge; } \
+    < <(measure "$shot" 20,200 650,100 100,230)
+[ "$picture_colour" = "$white" ] || fail "the instruction picture is not at the top left ($picture_colour)"
+[ "$right_edge" != "$white" ] && [ "$right_edge" = "$bottom_edge" ] \
+    || fail "the last column and row do not show the background ($right_edge, $bottom_edge)"
+background=$right_edge
+
+xdotool key space
+wait_for 10 "board alone after Space" only_window 796 541
+[ "$window" != "$instructions" ] || fail "the instruction window did not go"
+board=$window
+expect_centred "the board" 796 541
+wait_for 5 "active board" is_active "$board"
+shot=$(shoot board)
+[ "$(measure "$shot" 650,450)" = "$background" ] || fail "the board's background differs from the instruction window's"
+insides=()
+for s in "${!slots[@]}"; do insides+=("$(slot_inside "$s")"); done
+for colour in $(measure "$shot" "${insides[@]}"); do
+    [ "$colour" = "$white" ] || fail "a slot is not blank at start ($colour)"
+done
+no_red_lines "$shot"
+pool_shows "$shot" || fail "the pool does not show a caption strip at start"
+
+place 7 # strip "1" into its slot
+place 0 # strip "2" into a wrong one
+
+press_board_ok warning
+check_red_lines "$shot"
+xdotool key Return
+wait_for 10 "warning box closed" only_window 796 541
+[ "$window" = "$board" ] || fail "the board changed after the warning"
+# The wrong strip goes back to the end of the pool and its slot becomes blank.
+pool+=("${slots[0]}")
+slots[0]=-1
+shot=$(shoot after-warning)
+no_red_lines "$shot"
+[ "$(measure "$shot" "$(slot_inside 0)")" = "$white" ] || fail "the wrong slot was not emptied"
+[ "$(measure "$shot" "$(slot_picture 7)")" = "${strip_picture[0]}" ] || fail "the right slot lost its strip"
+pool_shows "$shot" || fail "the pool does not show strip ${pool[scroll]} after the warning"
+
+# Page with the scroll bar: its right arrow by mouse, then the End key on it.
+xdotool mousemove $((ox + scroll_right_arrow[0])) $((oy + scroll_right_arrow[1])) click 1
+scroll=1
+wait_for_pool right-arrow
+xdotool key End
+scroll=$((${#pool[@]} - 1))
+wait_for_pool end-key # the returned strip, seen before
+
+while [ ${#pool[@]} -gt 0 ]; do
+    place "${slot_for_strip[pool[scroll]]}"
+done
+
+press_board_ok closing-message
+no_red_lines "$shot"
+xdotool key Return
+wait_for_exit exercise
+[ "$(windows)" = "" ] || fail "a window is left after the exit"
+
+# --- Second run: closing the instruction window -----------------------------------------
+
+start_program close-instructions
+wait_for 20 "instruction window alone (second run)" only_window 651 231
+wait_for 5 "active instruction window (second run)" is_active "$window"
+xdotool key alt+F4
+board_never_opens() {
+    local w
+    for w in $(windows); do
+        [ "$(geometry "$w" | cut -d' ' -f3-)" != "796 541" ] || fail "the board opened after closing the instructions"
+    done
+    has_exited
+}
+wait_for 10 "end of the program after closing the instructions" board_never_opens
+wait_for_exit close-instructions
+
+passed=1
+elapsed=$(( ($(date +%s%N) - started) / 1000000 ))
+printf 'e2e: passed in %d.%03d s (%d screenshots)\n' $((elapsed / 1000)) $((elapsed % 1000)) \
+    "$(find "$work" -maxdepth 1 -name '*.xwd' | wc -l)"
