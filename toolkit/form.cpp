@@ -47,7 +47,8 @@ void Form::Unload()
         timer->SetEnabled(false);
     hide();
     deleteLater();
-    Program::ScheduleEndCheck();
+    if (auto *program = qobject_cast<Program *>(qApp))
+        program->ScheduleEndCheck();
 }
 
 void Form::SetPicture(const QPixmap &picture)

@@ -11,7 +11,8 @@
 // Show() loads a window that is not loaded yet, raising Load inside the call, and
 // then shows it centred on the screen. Unload() closes it at once (the calling
 // handler runs on), stops its timers and deletes it later; the close box unloads
-// too. Forms are always created with new and never given a parent.
+// too, and under a Program the program ends once no window is left loaded.
+// Forms are always created with new and never given a parent.
 class Form : public QWidget
 {
     Q_OBJECT

@@ -25,24 +25,20 @@ Program::~Program()
 
 void Program::ScheduleEndCheck()
 {
-    // A handler that unloads two windows ends the program once, not twice.
-    auto *program = qobject_cast<Program *>(qApp);
-    if (program) {
-        if (program->endCheckPending_)
-            return;
-        program->endCheckPending_ = true;
-    }
+    if (endCheckPending_)
+        return;
+    endCheckPending_ = true;
     // A zero-time timer runs from the event loop, after the current handler returns.
-    QTimer::singleShot(0, qApp, [] {
-        auto *program = qobject_cast<Program *>(qApp);
-        if (program)
-            program->endCheckPending_ = false;
-        if (AnyWindowLoaded())
-            return;
-        if (program)
-            emit program->Ended();
-        QCoreApplication::quit();
-    });
+    QTimer::singleShot(0, this, &Program::endIfNoWindowLoaded);
+}
+
+void Program::endIfNoWindowLoaded()
+{
+    endCheckPending_ = false;
+    if (AnyWindowLoaded())
+        return;
+    emit Ended();
+    quit();
 }
 
 bool Program::AnyWindowLoaded()

@@ -13,8 +13,9 @@ public:
     Program(int &argc, char **argv);
     ~Program() override;
 
-    // Called whenever a window is unloaded.
-    static void ScheduleEndCheck();
+    // Called whenever a window is unloaded: once the running handler has returned,
+    // the program ends if no window is loaded.
+    void ScheduleEndCheck();
     static bool AnyWindowLoaded();
 
 signals:
@@ -22,6 +23,8 @@ signals:
     void Ended();
 
 private:
+    void endIfNoWindowLoaded();
+
     // One check answers every unload of the running handler.
     bool endCheckPending_ = false;
 };
