@@ -3,7 +3,12 @@
 #include "toolkit/clock.h"
 #include "toolkit/program.h"
 
+class QScrollBar;
+
 #include <QDateTime>
+#include <QRect>
+#include <QStyle>
+#include <QTimer>
 #include <QString>
 #include <QTest>
 
@@ -35,6 +40,25 @@ struct ShownMessage
 // Arranges for the next modal message box to be read and closed with its OK button.
 // `whileOpen` runs first, while the box is still open (to look at the board behind it).
 void AnswerNextMessageBox(ShownMessage *seen, std::function<void()> whileOpen = {});
+
+// Where a part of a scroll bar (an arrow, the track on one side, the thumb, the
+// groove) lies, in its window's coordinates.
+QRect ScrollBarPart(const QScrollBar *bar, QStyle::SubControl part);
+
+// Closes and counts every message box that opens while it watches, so that a box
+// no test asked for fails the test instead of hanging it.
+class StrayBoxes
+{
+public:
+    StrayBoxes();
+    void Pause() { timer_.stop(); }
+    void Resume() { timer_.start(); }
+    int Count() const { return count_; }
+
+private:
+    QTimer timer_;
+    int count_ = 0;
+};
 
 // Like QTEST_MAIN, but with the program's own application object, so that tests
 // can watch Program::Ended.

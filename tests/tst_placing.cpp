@@ -16,7 +16,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
@@ -24,47 +23,6 @@
 #include <memory>
 
 namespace {
-
-// Closes any message box that opens while it watches, and counts them: a box that
-// no test asked for must not hang the run.
-class BoxWatch
-{
-public:
-    BoxWatch()
-    {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                ++count_;
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        timer_.start();
-    }
-    int Count() const { return count_; }
-
-private:
-    QTimer timer_;
-    int count_ = 0;
-};
-
-QStyleOptionSlider scrollOption(const ScrollBar *bar)
-{
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_None;
-    option.activeSubControls = QStyle::SC_None;
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    option.upsideDown = bar->invertedAppearance();
-    option.state |= QStyle::State_Horizontal;
-    return option;
-}
 
 } // namespace
 
@@ -80,12 +38,7 @@ private:
     QPoint centreOf(const QWidget *control) const { return control->mapTo(board, control->rect().center()); }
 
     // A part of the scroll bar (arrow, track, thumb), in window coordinates.
-    QRect scrollPart(QStyle::SubControl part) const
-    {
-        const QStyleOptionSlider option = scrollOption(board->HScroll);
-        const QRect rect = board->HScroll->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, board->HScroll);
-        return rect.translated(board->HScroll->pos());
-    }
+    QRect scrollPart(QStyle::SubControl part) const { return ScrollBarPart(board->HScroll, part); }
 
     void click(QPoint at)
     {
@@ -319,7 +272,7 @@ private slots:
         const QString before = describe();
         const QPoint from = source == QLatin1String("pool") ? centreOf(&board->FullTitle(visiblePoolStrip()))
                                                             : centreOf(&board->Title(source.mid(5).toInt()));
-        BoxWatch boxes;
+        StrayBoxes boxes;
         drag(from, pointOf(target));
         QCOMPARE(boxes.Count(), 0);
         QCOMPARE(describe(), expected == QLatin1String("unchanged") ? before : expected);
@@ -378,12 +331,11 @@ private slots:
         QCOMPARE(visiblePoolStrip(), stripAt2);
         const QString before = describe();
 
-        const QStyleOptionSlider option = scrollOption(board->HScroll);
         const QRect groove = scrollPart(QStyle::SC_ScrollBarGroove);
         const QRect thumb = scrollPart(QStyle::SC_ScrollBarSlider);
         const int span = groove.width() - thumb.width();
         const auto thumbLeft = [&](int value) {
-            return QStyle::sliderPositionFromValue(option.minimum, option.maximum, value, span);
+            return QStyle::sliderPositionFromValue(board->HScroll->minimum(), board->HScroll->maximum(), value, span);
         };
         QPoint grip = thumb.center();
         QTest::mousePress(window(), Qt::LeftButton, {}, grip);
@@ -481,7 +433,7 @@ private slots:
         };
 
         {
-            BoxWatch boxes;
+            StrayBoxes boxes;
             QTest::mousePress(window(), Qt::LeftButton, {}, centreOf(&board->FullTitle(3)));
             QTest::mouseMove(window(), over);
             send();

@@ -25,7 +25,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
@@ -144,31 +143,6 @@ struct Model
     }
 };
 
-// Closes a message box that no action of the test expects, so that a check run by
-// mistake fails the test instead of hanging it.
-class UnexpectedBoxes
-{
-public:
-    UnexpectedBoxes()
-    {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                ++count_;
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        timer_.start();
-    }
-    void Pause() { timer_.stop(); }
-    void Resume() { timer_.start(); }
-    int Count() const { return count_; }
-
-private:
-    QTimer timer_;
-    int count_ = 0;
-};
-
 } // namespace
 
 class RandomLearnerTest : public QObject
@@ -182,7 +156,7 @@ private:
     std::mt19937_64 random;
     double skill = 0; // how often the learner knows where a strip belongs
     QStringList log;  // the actions of the running sequence
-    UnexpectedBoxes *unexpected = nullptr;
+    StrayBoxes *unexpected = nullptr;
     qint64 checks = 0;
     qint64 passedChecks = 0;
 
@@ -194,30 +168,7 @@ private:
     QPoint anywhere() { return pointIn(board->rect()); }
     QRect slotRect(int s) const { return QRect(slotPlaces[s], stripBox); }
 
-    QStyleOptionSlider scrollOption() const
-    {
-        const ScrollBar *bar = board->HScroll;
-        QStyleOptionSlider option;
-        option.initFrom(bar);
-        option.orientation = Qt::Horizontal;
-        option.minimum = bar->minimum();
-        option.maximum = bar->maximum();
-        option.sliderPosition = bar->sliderPosition();
-        option.sliderValue = bar->value();
-        option.singleStep = bar->singleStep();
-        option.pageStep = bar->pageStep();
-        option.upsideDown = bar->invertedAppearance();
-        option.state |= QStyle::State_Horizontal;
-        return option;
-    }
-
-    QRect scrollPart(QStyle::SubControl part) const
-    {
-        const QStyleOptionSlider option = scrollOption();
-        return board->HScroll->style()
-            ->subControlRect(QStyle::CC_ScrollBar, &option, part, board->HScroll)
-            .translated(board->HScroll->pos());
-    }
+    QRect scrollPart(QStyle::SubControl part) const { return ScrollBarPart(board->HScroll, part); }
 
     // ---- the invariants, after every action ----
 
@@ -669,7 +620,7 @@ private slots:
     {
         const quint64 seed = quint64(fromEnvironment("VESTRANE_LEARNER_SEED", qint64(defaultSeed)));
         const qint64 wanted = fromEnvironment("VESTRANE_LEARNER_ACTIONS", defaultActions);
-        UnexpectedBoxes boxes;
+        StrayBoxes boxes;
         unexpected = &boxes;
         QElapsedTimer timer;
         timer.start();

@@ -18,7 +18,6 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTimer>
 
 #include <memory>
@@ -40,26 +39,6 @@ public:
 
     ScrollBar *Bar;
 };
-
-// Where a part of a scroll bar lies, in its window's coordinates.
-QPoint scrollBarPart(const ScrollBar *bar, QStyle::SubControl part)
-{
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_None;
-    option.activeSubControls = QStyle::SC_None;
-    option.orientation = bar->orientation();
-    option.state |= QStyle::State_Horizontal;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    option.upsideDown = bar->invertedAppearance();
-    const QRect rect = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
-    return bar->mapTo(bar->window(), rect.center());
-}
 
 QString nameOf(const PictureBox *box)
 {
@@ -276,13 +255,13 @@ private slots:
 
         QWindow *window = form->windowHandle();
         if (action == QLatin1String("right arrow"))
-            QTest::mouseClick(window, Qt::LeftButton, {}, scrollBarPart(bar, QStyle::SC_ScrollBarAddLine));
+            QTest::mouseClick(window, Qt::LeftButton, {}, ScrollBarPart(bar, QStyle::SC_ScrollBarAddLine).center());
         else if (action == QLatin1String("left arrow"))
-            QTest::mouseClick(window, Qt::LeftButton, {}, scrollBarPart(bar, QStyle::SC_ScrollBarSubLine));
+            QTest::mouseClick(window, Qt::LeftButton, {}, ScrollBarPart(bar, QStyle::SC_ScrollBarSubLine).center());
         else if (action == QLatin1String("right track"))
-            QTest::mouseClick(window, Qt::LeftButton, {}, scrollBarPart(bar, QStyle::SC_ScrollBarAddPage));
+            QTest::mouseClick(window, Qt::LeftButton, {}, ScrollBarPart(bar, QStyle::SC_ScrollBarAddPage).center());
         else if (action == QLatin1String("left track"))
-            QTest::mouseClick(window, Qt::LeftButton, {}, scrollBarPart(bar, QStyle::SC_ScrollBarSubPage));
+            QTest::mouseClick(window, Qt::LeftButton, {}, ScrollBarPart(bar, QStyle::SC_ScrollBarSubPage).center());
         else if (action == QLatin1String("Right key"))
             QTest::keyClick(window, Qt::Key_Right);
         else if (action == QLatin1String("Left key"))
@@ -303,7 +282,7 @@ private slots:
         QSignalSpy changes(bar, &ScrollBar::Change);
 
         QWindow *window = form->windowHandle();
-        const QPoint thumb = scrollBarPart(bar, QStyle::SC_ScrollBarSlider);
+        const QPoint thumb = ScrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
         QTest::mousePress(window, Qt::LeftButton, {}, thumb);
         for (int dx = 20; dx <= 120; dx += 20) {
             QTest::mouseMove(window, thumb + QPoint(dx, 0));
