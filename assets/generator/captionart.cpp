@@ -2,6 +2,7 @@
 // blank strip an empty slot shows. The caption texts live only here; the
 // program itself carries the finished pictures.
 #include "art.h"
+#include "inkedword.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -106,49 +107,14 @@ QImage framedStrip(QRgb inside)
     return strip;
 }
 
-// Coverage of one word drawn alone, cut to its inked columns. Rows are strip rows.
-struct InkedWord {
-    QImage coverage;   // Format_Alpha8
-    qreal naturalLeft; // first inked column, counted from the line's pen start
-};
-
 QList<InkedWord> inkWords(const QString &line, const QFont &font, int baseline, int faintest)
 {
-    const QFontMetricsF metrics(font);
-    QList<InkedWord> words;
-    qsizetype from = 0;
-    for (const QString &word : line.split(u' ')) {
-        constexpr int margin = 4;
-        QImage canvas(qCeil(metrics.horizontalAdvance(word)) + 2 * margin, stripHeight,
-                      QImage::Format_Alpha8);
-        canvas.fill(0);
-        QPainter painter(&canvas);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(QPointF(margin, baseline + 1), word);
-        painter.end();
+    return inkWords(line, font, stripHeight, baseline, [faintest](QImage &canvas, int) {
         for (int y = 0; y < canvas.height(); ++y) {
             uchar *row = canvas.scanLine(y);
             std::replace_if(row, row + canvas.width(), [faintest](uchar ink) { return ink < faintest; }, uchar(0));
         }
-
-        int firstColumn = canvas.width();
-        int lastColumn = -1;
-        for (int y = 0; y < canvas.height(); ++y) {
-            const uchar *row = canvas.constScanLine(y);
-            for (int x = 0; x < canvas.width(); ++x) {
-                if (row[x] > 0) {
-                    firstColumn = qMin(firstColumn, x);
-                    lastColumn = qMax(lastColumn, x);
-                }
-            }
-        }
-        const qreal pen = metrics.horizontalAdvance(line.left(from));
-        words.append({canvas.copy(firstColumn, 0, lastColumn - firstColumn + 1, stripHeight),
-                      pen + firstColumn - margin});
-        from += word.size() + 1;
-    }
-    return words;
+    });
 }
 
 // Sets one line into the coverage mask. The words keep the font's own spacing,

@@ -1,6 +1,7 @@
 // The instruction picture: the task and three hints in Bulgarian, black and
 // navy on white, set line by line to the places the first window expects.
 #include "art.h"
+#include "inkedword.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -80,49 +81,13 @@ QFont lineFont(bool bold, int stretch)
     return font;
 }
 
-// Coverage of one word drawn alone, cut to its inked columns. Rows are picture rows.
-struct InkedWord {
-    QImage coverage;   // Format_Alpha8
-    qreal naturalLeft; // first inked column, counted from the line's pen start
-};
-
 QList<InkedWord> inkWords(const QString &line, const QFont &font, int baseline)
 {
-    const QFontMetricsF metrics(font);
-    QList<InkedWord> words;
-    qsizetype from = 0;
-    for (const QString &word : line.split(u' ')) {
-        constexpr int margin = 4;
-        QImage canvas(qCeil(metrics.horizontalAdvance(word)) + 2 * margin, pictureHeight,
-                      QImage::Format_Alpha8);
-        canvas.fill(0);
-        QPainter painter(&canvas);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(QPointF(margin, baseline + 1), word);
-        painter.end();
-
+    return inkWords(line, font, pictureHeight, baseline, [](QImage &canvas, int baseline) {
         // The type's descenders reach a fourth row at this size; the picture has three.
         for (int y = baseline + descenderDepth + 1; y < canvas.height(); ++y)
             std::fill_n(canvas.scanLine(y), canvas.width(), uchar(0));
-
-        int firstColumn = canvas.width();
-        int lastColumn = -1;
-        for (int y = 0; y < canvas.height(); ++y) {
-            const uchar *row = canvas.constScanLine(y);
-            for (int x = 0; x < canvas.width(); ++x) {
-                if (row[x] > 0) {
-                    firstColumn = qMin(firstColumn, x);
-                    lastColumn = qMax(lastColumn, x);
-                }
-            }
-        }
-        const qreal pen = metrics.horizontalAdvance(line.left(from));
-        words.append({canvas.copy(firstColumn, 0, lastColumn - firstColumn + 1, pictureHeight),
-                      pen + firstColumn - margin});
-        from += word.size() + 1;
-    }
-    return words;
+    });
 }
 
 struct LineLayout {
