@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QtEndian>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
@@ -52,4 +54,33 @@ StrayBoxes::StrayBoxes()
         }
     });
     timer_.start();
+}
+
+BmpHeader ReadBmpHeader(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.read(54);
+    if (bytes.size() < 54)
+        return {};
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    return {true,
+            bytes.left(2),
+            qFromLittleEndian<qint32>(data + 18),
+            qFromLittleEndian<qint32>(data + 22),
+            qFromLittleEndian<quint16>(data + 28),
+            qFromLittleEndian<quint32>(data + 30)};
+}
+
+QRect InkBounds(const QImage &image, QRgb ground, const QRect &area)
+{
+    QRect bounds;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixel(x, y) != ground)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
 }

@@ -6,6 +6,7 @@
 class QScrollBar;
 
 #include <QDateTime>
+#include <QImage>
 #include <QRect>
 #include <QStyle>
 #include <QTimer>
@@ -59,6 +60,21 @@ private:
     QTimer timer_;
     int count_ = 0;
 };
+
+// The header fields of a Windows bitmap that a built-in picture is checked for.
+struct BmpHeader
+{
+    bool complete = false; // the file opened and holds a whole 54-byte header
+    QByteArray magic;
+    qint32 width = 0;
+    qint32 height = 0; // negative for a top-down bitmap
+    quint16 bitsPerPixel = 0;
+    quint32 compression = 0;
+};
+BmpHeader ReadBmpHeader(const QString &path);
+
+// The smallest rectangle around every pixel of `area` that is not `ground`.
+QRect InkBounds(const QImage &image, QRgb ground, const QRect &area);
 
 // Like QTEST_MAIN, but with the program's own application object, so that tests
 // can watch Program::Ended.

@@ -1,9 +1,9 @@
 // The caption strips and the blank strip as the program embeds them.
-#include <QFile>
+#include "testsupport.h"
+
 #include <QImage>
 #include <QSet>
 #include <QTest>
-#include <QtEndian>
 
 namespace {
 
@@ -37,24 +37,11 @@ QRgb frameColour(int x, int y)
 
 constexpr QRect inside(3, 3, stripWidth - 6, stripHeight - 6);
 
-// The smallest rectangle around every pixel of `area` that is not `ground`.
-QRect inkBounds(const QImage &strip, QRgb ground, const QRect &area = inside)
-{
-    QRect bounds;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (strip.pixel(x, y) != ground)
-                bounds |= QRect(x, y, 1, 1);
-        }
-    }
-    return bounds;
-}
-
 // The rows that the first letter of a line inks: the three columns from the
 // line's left edge hold its first stroke.
 std::pair<int, int> firstLetterRows(const QImage &strip, int left, int firstRow, int lastRow)
 {
-    const QRect letter = inkBounds(strip, beige, QRect(QPoint(left, firstRow), QPoint(left + 2, lastRow)));
+    const QRect letter = InkBounds(strip, beige, QRect(QPoint(left, firstRow), QPoint(left + 2, lastRow)));
     return {letter.top(), letter.bottom()};
 }
 
@@ -90,16 +77,13 @@ void CaptionPictures::stripsAreUncompressed24BitBitmaps_data()
 void CaptionPictures::stripsAreUncompressed24BitBitmaps()
 {
     QFETCH(QString, path);
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
-    const QByteArray bytes = file.readAll();
-    QVERIFY(bytes.size() >= 54);
-    const uchar *header = reinterpret_cast<const uchar *>(bytes.constData());
-    QCOMPARE(bytes.left(2), QByteArray("BM"));
-    QCOMPARE(qFromLittleEndian<qint32>(header + 18), stripWidth);
-    QCOMPARE(qAbs(qFromLittleEndian<qint32>(header + 22)), stripHeight);
-    QCOMPARE(qFromLittleEndian<quint16>(header + 28), quint16(24));
-    QCOMPARE(qFromLittleEndian<quint32>(header + 30), quint32(0));
+    const BmpHeader header = ReadBmpHeader(path);
+    QVERIFY2(header.complete, qPrintable(path));
+    QCOMPARE(header.magic, QByteArray("BM"));
+    QCOMPARE(header.width, stripWidth);
+    QCOMPARE(qAbs(header.height), stripHeight);
+    QCOMPARE(header.bitsPerPixel, quint16(24));
+    QCOMPARE(header.compression, quint32(0));
     QCOMPARE(QImage(path).size(), QSize(stripWidth, stripHeight));
 }
 
@@ -137,7 +121,7 @@ void CaptionPictures::everyStripHasTheSameFrame()
 void CaptionPictures::blankStripIsWhiteInside()
 {
     const QImage blank = loadStrip(QStringLiteral(":/pictures/blank.bmp"));
-    QVERIFY(inkBounds(blank, white).isNull());
+    QVERIFY(InkBounds(blank, white, inside).isNull());
 }
 
 void CaptionPictures::captionEdgesAreSmoothedInTheirOwnShades_data()
@@ -202,7 +186,7 @@ void CaptionPictures::oneLineCaptionKeepsItsRowsAndIsCentred()
     QFETCH(int, capitalTop);
     const QImage strip = loadStrip(stripPath(stripIndex));
     const int baseline = capitalTop + 11;
-    const QRect ink = inkBounds(strip, beige);
+    const QRect ink = InkBounds(strip, beige, inside);
 
     QVERIFY(ink.top() >= capitalTop - 1);
     QVERIFY(ink.bottom() <= baseline + 3);
@@ -234,13 +218,13 @@ void CaptionPictures::twoLineCaptionHasItsLinesInPlaceAndThreeDescenders()
 
     // First line: capitals on rows 4-14, centred on x 13-283; its descenders
     // end on row 17.
-    const QRect first = inkBounds(strip, beige, QRect(QPoint(3, 3), QPoint(294, 16)));
+    const QRect first = InkBounds(strip, beige, QRect(QPoint(3, 3), QPoint(294, 16)));
     QCOMPARE(first.left(), 13);
     QCOMPARE(first.right(), 283);
     QCOMPARE(firstLetterRows(strip, first.left(), 3, 17), std::make_pair(4, 14));
 
     // Second line: it opens with a small letter on rows 20-27.
-    const QRect second = inkBounds(strip, beige, QRect(QPoint(3, 18), QPoint(294, 28)));
+    const QRect second = InkBounds(strip, beige, QRect(QPoint(3, 18), QPoint(294, 28)));
     QCOMPARE(second.left(), secondLeft);
     QCOMPARE(second.right(), secondRight);
     QCOMPARE(firstLetterRows(strip, second.left(), 18, 28), std::make_pair(20, 27));

@@ -1,8 +1,8 @@
 // The instruction picture as the program embeds it.
-#include <QFile>
+#include "testsupport.h"
+
 #include <QImage>
 #include <QTest>
-#include <QtEndian>
 
 namespace {
 
@@ -63,18 +63,6 @@ QList<int> blankRuns(const QImage &picture, const QRect &area)
     return runs;
 }
 
-QRect inkBounds(const QImage &picture, const QRect &area)
-{
-    QRect bounds;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (picture.pixel(x, y) != white)
-                bounds |= QRect(x, y, 1, 1);
-        }
-    }
-    return bounds;
-}
-
 } // namespace
 
 class InstructionPicture : public QObject
@@ -94,16 +82,13 @@ private slots:
 
 void InstructionPicture::pictureIsAnUncompressed24BitBitmap()
 {
-    QFile file(picturePath());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    QVERIFY(bytes.size() >= 54);
-    const uchar *header = reinterpret_cast<const uchar *>(bytes.constData());
-    QCOMPARE(bytes.left(2), QByteArray("BM"));
-    QCOMPARE(qFromLittleEndian<qint32>(header + 18), pictureWidth);
-    QCOMPARE(qAbs(qFromLittleEndian<qint32>(header + 22)), pictureHeight);
-    QCOMPARE(qFromLittleEndian<quint16>(header + 28), quint16(24));
-    QCOMPARE(qFromLittleEndian<quint32>(header + 30), quint32(0));
+    const BmpHeader header = ReadBmpHeader(picturePath());
+    QVERIFY2(header.complete, qPrintable(picturePath()));
+    QCOMPARE(header.magic, QByteArray("BM"));
+    QCOMPARE(header.width, pictureWidth);
+    QCOMPARE(qAbs(header.height), pictureHeight);
+    QCOMPARE(header.bitsPerPixel, quint16(24));
+    QCOMPARE(header.compression, quint32(0));
     QCOMPARE(QImage(picturePath()).size(), QSize(pictureWidth, pictureHeight));
 }
 
@@ -158,13 +143,13 @@ void InstructionPicture::lineStandsInItsPlace()
     QRect band = lineBand(baseline).adjusted(0, -2, 0, 2);
     band.setLeft(left < bulletLeft ? 0 : bulletLeft + bulletSize); // bullets are tested on their own
 
-    const QRect ink = inkBounds(picture, band);
+    const QRect ink = InkBounds(picture, white, band);
     QCOMPARE(ink.left(), left);
     QCOMPARE(ink.right(), right);
     QVERIFY(ink.top() >= baseline - 12);
     QCOMPARE(ink.bottom(), baseline + 3);
     if (opensWithCapital) {
-        const QRect stem = inkBounds(picture, QRect(QPoint(left, band.top()), QPoint(left + 1, band.bottom())));
+        const QRect stem = InkBounds(picture, white, QRect(QPoint(left, band.top()), QPoint(left + 1, band.bottom())));
         QCOMPARE(stem.top(), baseline - 11);
         QCOMPARE(stem.bottom(), baseline);
     }

@@ -1,4 +1,6 @@
 // The tool-box picture and the window icon, read as the program embeds them.
+#include "testsupport.h"
+
 #include <QFile>
 #include <QIcon>
 #include <QImage>
@@ -84,16 +86,13 @@ private slots:
 
 void ToolBoxPicturesTest::toolBoxIsAnUncompressedTrueColourBitmap()
 {
-    QFile file(QStringLiteral(":/pictures/toolbox.bmp"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    QVERIFY(bytes.size() >= 54);
-    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
-    QCOMPARE(bytes.left(2), QByteArray("BM"));
-    QCOMPARE(qFromLittleEndian<qint32>(data + 18), 65);  // width
-    QCOMPARE(qFromLittleEndian<qint32>(data + 22), 221); // height
-    QCOMPARE(qFromLittleEndian<quint16>(data + 28), quint16(24)); // bits per pixel
-    QCOMPARE(qFromLittleEndian<quint32>(data + 30), quint32(0));  // no compression
+    const BmpHeader header = ReadBmpHeader(QStringLiteral(":/pictures/toolbox.bmp"));
+    QVERIFY(header.complete);
+    QCOMPARE(header.magic, QByteArray("BM"));
+    QCOMPARE(header.width, 65);
+    QCOMPARE(header.height, 221);
+    QCOMPARE(header.bitsPerPixel, quint16(24));
+    QCOMPARE(header.compression, quint32(0));
     QCOMPARE(toolBox().size(), QSize(65, 221));
 }
 
