@@ -60,6 +60,16 @@ QImage blankStrip()
     return QImage(QStringLiteral(":/pictures/blank.bmp")).convertToFormat(QImage::Format_RGB32);
 }
 
+// Where the window's visible picture boxes stand: they hide whatever lies beneath.
+QList<QRect> visibleBoxes(const Pazzel &board)
+{
+    QList<QRect> boxes;
+    for (const PictureBox *box : board.findChildren<PictureBox *>())
+        if (box->isVisible())
+            boxes.append(box->geometry());
+    return boxes;
+}
+
 QList<QPoint> purePixels(const QImage &image, QRgb colour)
 {
     QList<QPoint> found;
@@ -199,7 +209,7 @@ private slots:
         }
     }
 
-    void connectorLinesJoinSlotsToTheToolBox_data()
+    void connectorLineIsDrawnFromItsFirstPointWhicheverWayItRuns_data()
     {
         QTest::addColumn<int>("line");
         QTest::addColumn<QPoint>("from");
@@ -216,7 +226,11 @@ private slots:
             QTest::addRow("Line%d", i + 1) << i + 1 << ends[i].first << ends[i].second;
     }
 
-    void connectorLinesJoinSlotsToTheToolBox()
+    // Read off the window as shown: one pixel of the line on each step along its
+    // longer axis, from its first point up to but not including its last, wherever
+    // no picture box covers it. The lines that run up or to the left are the ones
+    // that lost their first pixels once.
+    void connectorLineIsDrawnFromItsFirstPointWhicheverWayItRuns()
     {
         QFETCH(int, line);
         QFETCH(QPoint, from);
@@ -224,13 +238,8 @@ private slots:
 
         Pazzel *board = openBoard();
         Line *connector = board->Lines.at(std::size_t(line - 1));
-        QCOMPARE(connector->parentWidget(), board);
-        QCOMPARE(connector->From(), from);
-        QCOMPARE(connector->To(), to);
-        QCOMPARE(connector->geometry(), QRect(from, to).normalized());
         QVERIFY(connector->Visible());
         QVERIFY(connector->testAttribute(Qt::WA_TransparentForMouseEvents));
-
         // Beneath every picture box: earlier among the window's children.
         const QObjectList stack = board->children();
         const qsizetype lineAt = stack.indexOf(connector);
@@ -238,6 +247,46 @@ private slots:
             if (qobject_cast<const PictureBox *>(child))
                 QVERIFY2(stack.indexOf(child) > lineAt, qPrintable(child->objectName()));
         }
+
+        const QImage window = board->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb ink = board->palette().color(QPalette::WindowText).rgb();
+        const QList<QRect> boxes = visibleBoxes(*board);
+        auto covered = [&](QPoint pixel) {
+            return std::any_of(boxes.cbegin(), boxes.cend(), [pixel](const QRect &box) { return box.contains(pixel); });
+        };
+        const QRect span(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+                         QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
+        const bool alongX = span.width() >= span.height();
+        auto major = [alongX](QPoint p) { return alongX ? p.x() : p.y(); };
+        auto minor = [alongX](QPoint p) { return alongX ? p.y() : p.x(); };
+        const int first = major(from), last = major(to);
+        const int step = last > first ? 1 : -1;
+        int uncovered = 0;
+        for (int along = first; along != last; along += step) {
+            // The ideal line passes here; its pixel lies at most one off it, and no
+            // other connector line comes that close.
+            const int ideal = qRound(minor(from) + double(along - first) * (minor(to) - minor(from)) / (last - first));
+            QList<QPoint> inked;
+            bool anyCovered = false;
+            for (int across = ideal - 1; across <= ideal + 1; ++across) {
+                const QPoint pixel = alongX ? QPoint(along, across) : QPoint(across, along);
+                if (covered(pixel))
+                    anyCovered = true;
+                else if (window.pixel(pixel) == ink)
+                    inked.append(pixel);
+            }
+            const QString where = QStringLiteral("%1 %2: %3 pixels inked").arg(alongX ? "x" : "y").arg(along).arg(inked.size());
+            if (along == first && !covered(from))
+                QVERIFY2(inked == QList<QPoint>{from}, qPrintable(where + QStringLiteral(", not the first point")));
+            else if (!anyCovered)
+                QVERIFY2(inked.size() == 1, qPrintable(where));
+            else
+                QVERIFY2(inked.size() <= 1, qPrintable(where));
+            uncovered += anyCovered ? 0 : 1;
+        }
+        QVERIFY(uncovered > 0);
+        if (!covered(to))
+            QVERIFY2(window.pixel(to) != ink, "the last point is drawn");
     }
 
     void noConnectorLineShowsOverAPictureBox()

@@ -23,6 +23,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The smallest rectangle holding both ends.
+    QRect bounds() const;
+
     QPoint from_;
     QPoint to_;
     QColor color_;
