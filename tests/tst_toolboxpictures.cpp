@@ -215,7 +215,8 @@ void ToolBoxPicturesTest::eachIconStaysInItsBoxInToolColours()
         }
     }
 
-    QVERIFY2(ink.width() >= box.width() - 2 && ink.height() >= box.height() - 2, "the icon fills its box");
+    // Drawn on its box exactly, up to each of the four sides.
+    QCOMPARE(ink, box);
     QVERIFY(ink.width() <= 16 && ink.height() <= 16);
     const QPointF offCentre = QRectF(ink).center() - QRectF(cell).center();
     QVERIFY2(qAbs(offCentre.x()) <= 2 && qAbs(offCentre.y()) <= 2, "the icon is centred in its cell");
