@@ -46,6 +46,8 @@ const std::array<QString, 16> answerKey{"8", "2", "16", "11", "13", "9", "15", "
 
 constexpr QPoint poolPlace(246, 450);
 
+constexpr qint64 secondsPerDay = 24 * 60 * 60;
+
 QString stripNumber(int stripIndex)
 {
     return QString::number(stripIndex + 1);
@@ -219,8 +221,11 @@ void Pazzel::PlaceStrip(int Index, PictureBox *source)
 
 void Pazzel::TickClock()
 {
-    const qint64 distance = std::abs(state_.startInstant.msecsTo(clock_->Now())) / 1000;
-    lbTimer->SetCaption(formatElapsed(distance % (24 * 60 * 60)));
+    // To the nearest second: a tick that comes a little early, or a clock read a
+    // moment before the second is full, must not show a second less than was worked.
+    const qint64 milliseconds = std::abs(state_.startInstant.msecsTo(clock_->Now()));
+    const qint64 seconds = (milliseconds + 500) / 1000;
+    lbTimer->SetCaption(formatElapsed(seconds % secondsPerDay));
 }
 
 void Pazzel::RebaseClock()

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -63,6 +64,15 @@ private slots:
 
         const QDateTime nine = wallClock(2026, 3, 1, 9, 0, 0);
         QTest::newRow("65 seconds") << nine << nine.addSecs(65) << "00:01:05";
+        // Whole seconds to the nearest: a tick a little early still shows the second it means.
+        QTest::newRow("999 ms") << nine << nine.addMSecs(999) << "00:00:01";
+        QTest::newRow("1000 ms") << nine << nine.addMSecs(1000) << "00:00:01";
+        QTest::newRow("1499 ms") << nine << nine.addMSecs(1499) << "00:00:01";
+        QTest::newRow("1500 ms") << nine << nine.addMSecs(1500) << "00:00:02";
+        QTest::newRow("3999 ms") << nine << nine.addMSecs(3999) << "00:00:04";
+        QTest::newRow("23:59:59.4") << nine << nine.addMSecs(86399400) << "23:59:59";
+        QTest::newRow("23:59:59.6 comes to a full day and wraps") << nine << nine.addMSecs(86399600) << "00:00:00";
+        QTest::newRow("clock set back 1.5 s before the start") << nine << nine.addMSecs(-1500) << "00:00:02";
         QTest::newRow("a second short of a day") << nine << nine.addSecs(23 * 3600 + 59 * 60 + 59) << "23:59:59";
         QTest::newRow("a day and five seconds drops the day") << nine << nine.addSecs(24 * 3600 + 5) << "00:00:05";
         QTest::newRow("across midnight")
@@ -103,6 +113,54 @@ private slots:
         // The real timer's first tick reads the clock afresh.
         QTRY_COMPARE_WITH_TIMEOUT(board_->lbTimer->Caption(), QString("00:00:05"), 3000);
         QVERIFY2(sinceShow.elapsed() >= 900, qPrintable(QString::number(sinceShow.elapsed())));
+    }
+
+    // The real timer and the machine's clock: the first tick comes a second after
+    // the start, not before it, and shows that second.
+    void firstRealTickShowsOneSecond()
+    {
+        delete board_;
+        board_ = new Pazzel(std::make_shared<SystemClock>());
+        QElapsedTimer sinceStart;
+        qint64 firstTickAt = -1;
+        QString shown;
+        connect(board_->Timer1, &TimerControl::Timer, this, [&] {
+            if (firstTickAt < 0) {
+                firstTickAt = sinceStart.elapsed();
+                shown = board_->lbTimer->Caption();
+            }
+        });
+        board_->Show();
+        sinceStart.start();
+
+        QTRY_VERIFY_WITH_TIMEOUT(firstTickAt >= 0, 3000);
+        QVERIFY2(firstTickAt >= 990, qPrintable(QString::number(firstTickAt)));
+        if (firstTickAt >= 1450)
+            QSKIP("the first tick came too late to tell the second it shows");
+        QCOMPARE(shown, QString("00:00:01"));
+    }
+
+    // Local date and time as the wall clock shows them, in a zone far from UTC so
+    // that a clock read in UTC, or counting from some start, is told apart.
+    void systemClockReadsTheLocalWallClock()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "XST-5:45");
+        tzset();
+        const QDateTime read = SystemClock().Now();
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
+
+        QCOMPARE(local.tm_gmtoff, long(5 * 3600 + 45 * 60));
+        const QDateTime wall(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
+                             QTime(local.tm_hour, local.tm_min, local.tm_sec), Qt::UTC);
+        QVERIFY2(qAbs(read.secsTo(wall)) <= 2, qPrintable(read.toString(Qt::ISODate) + " " + wall.toString(Qt::ISODate)));
     }
 
     void startIsTakenOnceTheBoardIsShownAndTimed()
