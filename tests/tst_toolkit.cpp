@@ -13,6 +13,7 @@
 #include "toolkit/timercontrol.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
@@ -294,6 +295,74 @@ private slots:
         QCOMPARE(changes.count(), 1);
         QCOMPARE(bar->Value(), bar->sliderPosition());
         QVERIFY(bar->Value() > 0);
+    }
+
+    // Raising Max puts a held thumb back on Value, and Qt reports that as a value
+    // change: the check's return pass must not run the pool's handler inside it.
+    void raisingMaxWhileTheThumbIsHeldRaisesNoChange()
+    {
+        auto *form = keep(new ScrollBarForm);
+        form->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        ScrollBar *bar = form->Bar;
+        bar->setValue(2);
+        QSignalSpy changes(bar, &ScrollBar::Change);
+
+        QWindow *window = form->windowHandle();
+        const QPoint thumb = ScrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
+        QTest::mousePress(window, Qt::LeftButton, {}, thumb);
+        QTest::mouseMove(window, thumb + QPoint(80, 0));
+        QVERIFY(bar->sliderPosition() > 2);
+        bar->SetMax(bar->Max() + 1);
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(bar->Value(), 2);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, thumb + QPoint(80, 0));
+        QTest::qWait(0);
+        // Whatever the release does, a Change stands for a new value.
+        QCOMPARE(changes.count(), bar->Value() == 2 ? 0 : 1);
+    }
+
+    void scrollBarOpensNoMenu_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("right click") << false;
+        QTest::newRow("Menu key") << true;
+    }
+
+    void scrollBarOpensNoMenu()
+    {
+        QFETCH(bool, byKey);
+        auto *form = keep(new ScrollBarForm);
+        form->Show();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        ScrollBar *bar = form->Bar;
+        QCOMPARE(form->focusWidget(), bar);
+        bar->setValue(5);
+        QSignalSpy changes(bar, &ScrollBar::Change);
+        // A menu that opens runs its own loop: close it from outside and count it.
+        int menus = 0;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&menus] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                ++menus;
+                popup->close();
+            }
+        });
+        closer.start(10);
+
+        QWindow *window = form->windowHandle();
+        if (byKey) {
+            // On X11 the platform turns the Menu key into a keyboard context-menu
+            // event for the focused control; offscreen does not, so send that event.
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, bar->rect().center(), bar->mapToGlobal(bar->rect().center()));
+            QApplication::sendEvent(QApplication::focusWidget(), &menuKey);
+        } else
+            QTest::mouseClick(window, Qt::RightButton, {}, ScrollBarPart(bar, QStyle::SC_ScrollBarAddPage).center());
+        QTest::qWait(50);
+
+        QCOMPARE(menus, 0);
+        QCOMPARE(bar->Value(), 5);
+        QCOMPARE(changes.count(), 0);
     }
 
     void changingMaxMovesValueOnlyWhenLoweredBelowIt_data()

@@ -10,7 +10,16 @@ ScrollBar::ScrollBar(QWidget *container)
     setPageStep(1);
     setTracking(false);
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QAbstractSlider::valueChanged, this, &ScrollBar::Change);
+    // Qt's own menu ("Scroll here", "Left edge", ...) has no place on a board without menus.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    // Qt also reports an unchanged value: a range change while the learner holds the
+    // thumb away from it puts the thumb back and emits valueChanged all the same.
+    connect(this, &QAbstractSlider::valueChanged, this, [this](int value) {
+        if (value == reported_)
+            return;
+        reported_ = value;
+        emit Change();
+    });
 }
 
 void ScrollBar::keyPressEvent(QKeyEvent *event)

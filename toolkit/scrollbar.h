@@ -5,7 +5,8 @@
 // A horizontal scroll bar from 0 to Max in steps of 1. Change comes once for each
 // finished move by the learner (arrow, track, key, wheel, thumb let go) and never
 // while the thumb is being dragged. Lowering Max below Value pulls Value down and
-// raises Change inside that call; raising Max raises nothing.
+// raises Change inside that call; raising Max raises nothing, also while the thumb
+// is held. It has no context menu.
 class ScrollBar : public QScrollBar
 {
     Q_OBJECT
@@ -22,4 +23,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // The value that the last Change stood for.
+    int reported_ = 0;
 };
