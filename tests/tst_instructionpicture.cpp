@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 constexpr int pictureWidth = 650;
@@ -63,6 +66,30 @@ QList<int> blankRuns(const QImage &picture, const QRect &area)
     return runs;
 }
 
+// The 8-connected group of inked pixels of `area` that holds `start`.
+QList<QPoint> inkGroup(const QImage &picture, const QRect &area, QPoint start)
+{
+    QList<bool> seen(area.width() * area.height(), false);
+    auto visit = [&](QPoint p) {
+        if (!area.contains(p) || picture.pixel(p) == white)
+            return false;
+        bool &was = seen[(p.y() - area.top()) * area.width() + p.x() - area.left()];
+        return !std::exchange(was, true);
+    };
+    QList<QPoint> group;
+    if (visit(start))
+        group.append(start);
+    for (qsizetype i = 0; i < group.size(); ++i) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (const QPoint next = group[i] + QPoint(dx, dy); visit(next))
+                    group.append(next);
+            }
+        }
+    }
+    return group;
+}
+
 } // namespace
 
 class InstructionPicture : public QObject
@@ -78,6 +105,10 @@ private slots:
     void wordGapsStayEvenExceptWhereLineFourWidensThem();
     void bulletIsAnUnsmoothedNavyDisc_data();
     void bulletIsAnUnsmoothedNavyDisc();
+    void noPieceOfInkHangsLooseBelowTheBaseline_data();
+    void noPieceOfInkHangsLooseBelowTheBaseline();
+    void curledDescenderKeepsItsTurnOnTheLowestRow_data();
+    void curledDescenderKeepsItsTurnOnTheLowestRow();
 };
 
 void InstructionPicture::pictureIsAnUncompressed24BitBitmap()
@@ -248,6 +279,83 @@ void InstructionPicture::bulletIsAnUnsmoothedNavyDisc()
                 QVERIFY2(pixel == navy || pixel == white, qPrintable(where));
         }
     }
+}
+
+void InstructionPicture::noPieceOfInkHangsLooseBelowTheBaseline_data()
+{
+    QTest::addColumn<int>("baseline");
+    const int baselines[] = {22, 41, 64, 82, 100, 118, 137, 155, 173};
+    for (int line = 1; line <= 9; ++line)
+        QTest::addRow("%d", line) << baselines[line - 1];
+}
+
+// A descender cut short at the third row under the baseline leaves the end of
+// its curve as loose dots under the letter.
+void InstructionPicture::noPieceOfInkHangsLooseBelowTheBaseline()
+{
+    QFETCH(int, baseline);
+    const QImage picture = loadPicture();
+    const QRect band = lineBand(baseline);
+    for (int y = baseline + 1; y <= band.bottom(); ++y) {
+        for (int x = band.left(); x <= band.right(); ++x) {
+            if (picture.pixel(x, y) == white)
+                continue;
+            const QList<QPoint> group = inkGroup(picture, band, QPoint(x, y));
+            const bool joined =
+                std::any_of(group.begin(), group.end(), [baseline](QPoint p) { return p.y() <= baseline; });
+            QVERIFY2(joined, qPrintable(QStringLiteral("(%1, %2) hangs loose").arg(x).arg(y)));
+        }
+    }
+}
+
+void InstructionPicture::curledDescenderKeepsItsTurnOnTheLowestRow_data()
+{
+    QTest::addColumn<int>("baseline");
+    QTest::addColumn<int>("descender"); // which inked run of the row under the baseline, from 0 at the left
+    QTest::addColumn<int>("turn");      // least columns the lowest row reaches past that run; - to the left
+    QTest::addColumn<int>("stroke");    // least pixels of the descender on the lowest row
+
+    // The g's bottom stroke closes its bowl under the letter; without it the g reads as a q.
+    QTest::newRow("g of Drag&Drop") << 100 << 0 << -4 << 3;
+    QTest::newRow("( of (изтегли") << 100 << 2 << 2 << 1;
+    QTest::newRow("у of пусни") << 100 << 3 << -2 << 2;
+    QTest::newRow(") of пусни)") << 100 << 4 << -2 << 1;
+}
+
+void InstructionPicture::curledDescenderKeepsItsTurnOnTheLowestRow()
+{
+    QFETCH(int, baseline);
+    QFETCH(int, descender);
+    QFETCH(int, turn);
+    QFETCH(int, stroke);
+    const QImage picture = loadPicture();
+
+    QList<QPair<int, int>> runs; // first and last column of each inked run
+    for (int x = 0; x < pictureWidth; ++x) {
+        if (picture.pixel(x, baseline + 1) == white)
+            continue;
+        if (!runs.isEmpty() && runs.last().second == x - 1)
+            runs.last().second = x;
+        else
+            runs.append({x, x});
+    }
+    QVERIFY(descender < runs.size());
+    const auto [first, last] = runs[descender];
+
+    // Only the rows under the baseline: the descender itself, without its letter.
+    const QRect descenders(QPoint(0, baseline + 1), QPoint(pictureWidth - 1, baseline + 3));
+    QList<int> lowest;
+    for (QPoint p : inkGroup(picture, descenders, QPoint(first, baseline + 1))) {
+        if (p.y() == descenders.bottom())
+            lowest.append(p.x());
+    }
+    QVERIFY2(lowest.size() >= stroke,
+             qPrintable(QStringLiteral("%1 pixel(s) on row %2").arg(lowest.size()).arg(descenders.bottom())));
+    const int reach = turn < 0 ? *std::min_element(lowest.begin(), lowest.end()) - first
+                               : *std::max_element(lowest.begin(), lowest.end()) - last;
+    QVERIFY2(turn < 0 ? reach <= turn : reach >= turn,
+             qPrintable(QStringLiteral("row %1 reaches %2 column(s) past columns %3-%4 above")
+                            .arg(descenders.bottom()).arg(reach).arg(first).arg(last)));
 }
 
 QTEST_MAIN(InstructionPicture)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -81,10 +82,57 @@ QFont lineFont(bool bold, int stretch)
     return font;
 }
 
+// The regular face's descenders reach a fourth row at this size; the picture has
+// three. Cutting the fourth row off would leave the ends of curved descenders as
+// loose dots (the g's bowl), so each descender that reaches it loses its second
+// row instead, where the stroke mostly runs on straight down from the first.
+// Shorter descenders in the same word (д, ц, the comma) keep all their rows.
+void foldDescenders(QImage &canvas, int baseline)
+{
+    const int dropped = baseline + 2;
+    const int fourth = baseline + descenderDepth + 1;
+    const QRect band = QRect(QPoint(0, baseline + 1), QPoint(canvas.width() - 1, fourth)) & canvas.rect();
+    auto ink = [&canvas](QPoint p) -> uchar & { return canvas.scanLine(p.y())[p.x()]; };
+    QList<bool> seen(band.width() * band.height(), false);
+    auto visit = [&](QPoint p) {
+        if (!band.contains(p) || ink(p) == 0)
+            return false;
+        bool &was = seen[(p.y() - band.top()) * band.width() + p.x()];
+        return !std::exchange(was, true);
+    };
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+        for (int x = 0; x < band.width(); ++x) {
+            // One descender: the 8-connected ink under the baseline.
+            QList<QPoint> descender;
+            if (visit(QPoint(x, y)))
+                descender.append(QPoint(x, y));
+            for (qsizetype i = 0; i < descender.size(); ++i) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        if (const QPoint next = descender[i] + QPoint(dx, dy); visit(next))
+                            descender.append(next);
+                    }
+                }
+            }
+            if (std::none_of(descender.begin(), descender.end(), [fourth](QPoint p) { return p.y() == fourth; }))
+                continue;
+            QList<uchar> coverage;
+            for (QPoint p : descender)
+                coverage.append(std::exchange(ink(p), uchar(0)));
+            for (qsizetype i = 0; i < descender.size(); ++i) {
+                const int y = descender[i].y();
+                if (y != dropped)
+                    ink(QPoint(descender[i].x(), y > dropped ? y - 1 : y)) = coverage[i];
+            }
+        }
+    }
+}
+
 QList<InkedWord> inkWords(const QString &line, const QFont &font, int baseline)
 {
     return inkWords(line, font, pictureHeight, baseline, [](QImage &canvas, int baseline) {
-        // The type's descenders reach a fourth row at this size; the picture has three.
+        foldDescenders(canvas, baseline);
+        // Nothing of this type reaches deeper; should it, it is cut at the third row.
         for (int y = baseline + descenderDepth + 1; y < canvas.height(); ++y)
             std::fill_n(canvas.scanLine(y), canvas.width(), uchar(0));
     });
