@@ -183,6 +183,76 @@ private slots:
         QCOMPARE(drops.Raised(), expected);
     }
 
+    void dragEndsWithoutADropWhenTheProgramLosesTheMouse_data()
+    {
+        QTest::addColumn<QString>("loss");
+        QTest::newRow("window hidden") << "hide";
+        QTest::newRow("window minimised") << "minimise";
+        QTest::newRow("another window made active") << "deactivate";
+        QTest::newRow("application no longer active") << "application";
+        QTest::newRow("pointer moves with the button up") << "button up";
+        QTest::newRow("a second press") << "press";
+    }
+
+    // The window system takes the grab away and the release goes elsewhere; the drag
+    // must end as if let go over nothing, and input must flow again.
+    void dragEndsWithoutADropWhenTheProgramLosesTheMouse()
+    {
+        QFETCH(QString, loss);
+        Pazzel *board = openBoard();
+        QVERIFY(QTest::qWaitForWindowActive(board));
+        QObject::disconnect(board->End, &PushButton::Click, board, &Pazzel::CheckAnswers);
+        QSignalSpy clicks(board->End, &PushButton::Click);
+        const DropSpies drops(board);
+
+        QWindow *window = board->windowHandle();
+        const QPoint overSlot = centreOf(&board->Title(3));
+        QTest::mousePress(window, Qt::LeftButton, {}, centreOf(&board->FullTitle(0)));
+        QTest::mouseMove(window, overSlot);
+        QCOMPARE(drops.Dragging(), QStringList{"FullTitle(0)"});
+
+        if (loss == QLatin1String("hide")) {
+            board->hide();
+        } else if (loss == QLatin1String("minimise")) {
+            board->showMinimized();
+        } else if (loss == QLatin1String("deactivate")) {
+            auto *other = keep(new ScrollBarForm);
+            other->Show();
+            QVERIFY(QTest::qWaitForWindowActive(other));
+        } else if (loss == QLatin1String("application")) {
+            // What Qt reports when the desktop gives the input to another program.
+            emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+        } else if (loss == QLatin1String("button up")) {
+            // As the platform delivers it to the grabbing control.
+            QWidget *grabber = QWidget::mouseGrabber();
+            QVERIFY(grabber);
+            const QPoint global = board->mapToGlobal(overSlot);
+            QMouseEvent move(QEvent::MouseMove, grabber->mapFromGlobal(global), global, Qt::NoButton, Qt::NoButton, {});
+            QCoreApplication::sendEvent(grabber, &move);
+        } else {
+            QTest::mousePress(window, Qt::LeftButton, {}, overSlot);
+        }
+
+        QCOMPARE(drops.Dragging(), QStringList());
+        QCOMPARE(QWidget::mouseGrabber(), nullptr);
+        QVERIFY(board->findChildren<DragOutline *>().isEmpty());
+        // Coming back: the release the program never saw, then a click and a key.
+        board->showNormal();
+        board->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(board));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, overSlot);
+        QCOMPARE(drops.Raised(), QStringList());
+        QCOMPARE(board->Title(3).Tag(), QString("0"));
+        QVERIFY(board->FullTitle(0).isVisible());
+
+        QTest::mouseClick(window, Qt::LeftButton, {}, ScrollBarPart(board->HScroll, QStyle::SC_ScrollBarAddLine).center());
+        QCOMPARE(board->HScroll->Value(), 1);
+        QVERIFY(board->FullTitle(1).isVisible());
+        board->End->setFocus();
+        QTest::keyClick(window, Qt::Key_Space);
+        QCOMPARE(clicks.count(), 1);
+    }
+
     void pressStartsNoDragOnTheseControls_data()
     {
         QTest::addColumn<QPoint>("pressAt");

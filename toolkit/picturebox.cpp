@@ -22,8 +22,7 @@ PictureBox::PictureBox(QWidget *container, QString name, int index)
 
 PictureBox::~PictureBox()
 {
-    if (Dragging())
-        endDrag();
+    endDrag();
 }
 
 void PictureBox::SetPicture(const QPixmap &picture)
@@ -50,17 +49,28 @@ void PictureBox::paintEvent(QPaintEvent *event)
 
 void PictureBox::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && dragMode_ == DragMode::Automatic && !Dragging()) {
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (Dragging()) {
+        // A second press: the release of the first went where the program could not see it.
+        endDrag();
+        return;
+    }
+    if (dragMode_ == DragMode::Automatic) {
         beginDrag(event->position().toPoint());
         moveOutline(event->globalPosition());
     }
-    event->accept();
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent *event)
 {
-    if (Dragging())
-        moveOutline(event->globalPosition());
+    if (Dragging()) {
+        if (event->buttons() & Qt::LeftButton)
+            moveOutline(event->globalPosition());
+        else // the button went up where the program could not see it
+            endDrag();
+    }
     event->accept();
 }
 
@@ -77,6 +87,10 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 
 bool PictureBox::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == window() && losesTheMouse(event)) {
+        endDrag();
+        return false;
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -96,6 +110,21 @@ bool PictureBox::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
+bool PictureBox::losesTheMouse(const QEvent *event) const
+{
+    // The window system takes the grab away from a window that is hidden, minimised
+    // or no longer active, and the button's release then never reaches the program.
+    switch (event->type()) {
+    case QEvent::Hide:
+    case QEvent::WindowDeactivate:
+        return true;
+    case QEvent::WindowStateChange:
+        return window()->isMinimized();
+    default:
+        return false;
+    }
+}
+
 void PictureBox::beginDrag(QPoint grip)
 {
     grip_ = grip;
@@ -103,6 +132,12 @@ void PictureBox::beginDrag(QPoint grip)
     outline_->show();
     outline_->raise();
     qApp->installEventFilter(this);
+    applicationLeft_ = connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            endDrag();
+    });
+    // Moves without a button held reach the box only while it tracks the mouse.
+    setMouseTracking(true);
     grabMouse();
 }
 
@@ -113,8 +148,12 @@ void PictureBox::moveOutline(QPointF globalPos)
 
 void PictureBox::endDrag()
 {
+    if (!Dragging())
+        return;
     releaseMouse();
+    setMouseTracking(false);
     qApp->removeEventFilter(this);
+    disconnect(applicationLeft_);
     delete outline_;
 }
 

@@ -11,7 +11,9 @@ class DragOutline;
 // In automatic drag mode a left press on the box starts a drag at once: an outline
 // follows the pointer, and letting go over a picture box (or a line inside one) raises
 // that box's DragDrop, naming this box as the source; that also happens when the
-// pointer is let go over this box itself. Anywhere else the drag ends without effect.
+// pointer is let go over this box itself. Anywhere else the drag ends without effect,
+// and so it does when the program loses the mouse: its window hidden, minimised or
+// deactivated, the application left, or the button found up without a release.
 // While a drag is under way no other input reaches the program: a key or the wheel
 // could otherwise change the board under the dragged control.
 class PictureBox : public QFrame
@@ -54,6 +56,7 @@ private:
     void beginDrag(QPoint grip);
     void moveOutline(QPointF globalPos);
     void endDrag();
+    bool losesTheMouse(const QEvent *event) const;
     static PictureBox *dropTargetAt(QPoint globalPos);
 
     QString name_;
@@ -64,4 +67,5 @@ private:
     DragMode dragMode_ = DragMode::Manual;
     QPoint grip_;
     QPointer<DragOutline> outline_;
+    QMetaObject::Connection applicationLeft_;
 };
