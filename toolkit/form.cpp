@@ -82,12 +82,42 @@ void Form::paintEvent(QPaintEvent *)
     painter.drawPixmap(0, 0, picture_);
 }
 
+bool Form::event(QEvent *event)
+{
+    // The window manager frames the window only once it is shown; the first
+    // activation or move after that is the first moment its frame is known.
+    if (keepingFrameOnScreen_ && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move)) {
+        keepFrameOnScreen();
+        if (event->type() == QEvent::WindowActivate && frameGeometry() != geometry())
+            keepingFrameOnScreen_ = false; // framed and placed
+    }
+    return QWidget::event(event);
+}
+
 void Form::placeAtScreenCentre()
 {
     const QScreen *screen = this->screen();
     if (!screen)
         return;
+    const QRect area = screen->availableGeometry();
     QRect client(QPoint(0, 0), size());
-    client.moveCenter(screen->availableGeometry().center());
+    client.moveCenter(area.center());
+    // The frame is not known yet: keep the client area on the screen for now.
+    client.moveTopLeft(QPoint(std::max(client.left(), area.left()), std::max(client.top(), area.top())));
     setGeometry(client);
+    keepingFrameOnScreen_ = true;
+}
+
+void Form::keepFrameOnScreen()
+{
+    // A window larger than the screen, centred, would start above and left of it,
+    // with its title bar out of reach: its frame's top left stays on the screen.
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QPoint topLeft(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
+    if (topLeft != frame.topLeft())
+        move(topLeft); // a window's position is its frame's
 }

@@ -9,7 +9,8 @@
 // A top-level window with a fixed, hand-placed layout.
 //
 // Show() loads a window that is not loaded yet, raising Load inside the call, and
-// then shows it centred on the screen. Unload() closes it at once (the calling
+// then shows it centred on the screen, or, where it is larger than the screen, with
+// its frame's top left on the screen. Unload() closes it at once (the calling
 // handler runs on), stops its timers and deletes it later; the close box unloads
 // too, and under a Program the program ends once no window is left loaded.
 // Forms are always created with new and never given a parent.
@@ -35,14 +36,18 @@ signals:
     void Load();
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void placeAtScreenCentre();
+    void keepFrameOnScreen();
 
     QPixmap picture_;
     std::vector<QWidget *> tabOrder_;
     bool loaded_ = false;
     bool placed_ = false;
+    // From the first show until the window manager has framed the window.
+    bool keepingFrameOnScreen_ = false;
 };
