@@ -19,6 +19,7 @@ struct ExerciseState
     bool firstTry = true;
     // The wall-clock point from which the working time counts.
     QDateTime startInstant;
-    // The number of strips in the pool minus one; -1 when the pool is empty.
+    // The number of strips in the pool minus one; -1 when the pool is empty. While
+    // the pool holds a strip it equals HScroll's Max; when it is empty, Max stays 0.
     qint16 lastPoolPosition = 0;
 };

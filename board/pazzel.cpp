@@ -182,9 +182,7 @@ void Pazzel::LoadBoard()
 void Pazzel::BrowsePool()
 {
     FullTitle(state_.shownStrip).SetVisible(false);
-    const int p = HScroll->Value();
-    FullTitle(state_.poolOrder[p]).SetVisible(true);
-    state_.shownStrip = state_.poolOrder[p];
+    showPoolStripAt(HScroll->Value());
 }
 
 void Pazzel::PlaceStrip(int Index, PictureBox *source)
@@ -212,9 +210,7 @@ void Pazzel::PlaceStrip(int Index, PictureBox *source)
         for (int i = p; i < state_.lastPoolPosition; ++i)
             state_.poolOrder[i] = state_.poolOrder[i + 1];
         HScroll->SetMax(HScroll->Max() - 1); // may run BrowsePool when p stood last
-        const int p2 = HScroll->Value();
-        FullTitle(state_.poolOrder[p2]).SetVisible(true);
-        state_.shownStrip = state_.poolOrder[p2];
+        showPoolStripAt(HScroll->Value());
     }
     --state_.lastPoolPosition;
 }
@@ -272,7 +268,12 @@ void Pazzel::CheckAnswers()
             slot.SetTag(emptySlot);
         }
     }
-    const int p = HScroll->Value();
-    FullTitle(state_.poolOrder[p]).SetVisible(true);
-    state_.shownStrip = state_.poolOrder[p];
+    showPoolStripAt(HScroll->Value());
+}
+
+void Pazzel::showPoolStripAt(int position)
+{
+    const qint16 strip = state_.poolOrder[position];
+    FullTitle(strip).SetVisible(true);
+    state_.shownStrip = strip;
 }

@@ -48,6 +48,8 @@ public:
 
 private:
     void createControls();
+    // Makes the strip at this pool position the visible one and records it as shown.
+    void showPoolStripAt(int position);
 
     ExerciseState state_;
     std::shared_ptr<const Clock> clock_;
