@@ -21,7 +21,7 @@ need_packages() {
 # Build tools, Qt and the fonts the program shows its texts in.
 build_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation fontconfig)
 # The end-to-end test: a real X server, a window manager, a mouse and screenshots.
-test_packages=(xvfb xauth openbox xdotool x11-utils x11-apps imagemagick)
+test_packages=(xvfb xauth openbox xdotool wmctrl x11-utils x11-apps imagemagick)
 
 # build FOLDER [cmake options...] [-- targets...]
 build() {

@@ -5,9 +5,11 @@
 #   e2e.sh PATH/TO/vestrane
 #
 # First run: the instruction window, Space to the board, strips dragged into slots,
-# a failed check with its red lines, paging the pool, the whole exercise solved, the
+# a failed check with its red lines (the board's close box doing nothing meanwhile), a
+# drag lost to a minimised window, paging the pool, the whole exercise solved, the
 # closing message and a clean exit. Second run: closing the instruction window through
-# its frame ends the program at once. On failure the screenshots and logs stay in a
+# its frame ends the program at once. Third run, on a 640 x 480 screen: both windows
+# keep their title bars on it, and closing the board through its frame ends the program. On failure the screenshots and logs stay in a
 # temporary folder whose path is printed; VESTRANE_E2E_KEEP=1 keeps them after a pass too.
 #
 # Colours checked are those every version of the pictures keeps: a caption strip's
@@ -74,17 +76,31 @@ wait_for() {
 
 # --- The X server and the window manager -------------------------------------------
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for 20 "X server" test -s "$work/display"
-export DISPLAY=:$(head -n 1 "$work/display")
-read -r screen_w screen_h < <(xdotool getdisplaygeometry)
-
-openbox >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 20 "window manager" wm_running
+
+# start_x WxH: a fresh X server with a screen of that size and openbox on it, in
+# place of the one before; sets DISPLAY, $screen_w and $screen_h.
+start_x() {
+    local pid
+    for pid in "$openbox_pid" "$xvfb_pid"; do
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset \
+        3>"$work/display" >>"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    wait_for 20 "X server" test -s "$work/display"
+    export DISPLAY=:$(head -n 1 "$work/display")
+    read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+    openbox >>"$work/openbox.log" 2>&1 &
+    openbox_pid=$!
+    wait_for 20 "window manager" wm_running
+}
+
+start_x 1024x768
 
 # --- Looking at the screen ------------------------------------------------------------
 
@@ -157,6 +173,18 @@ box_open() {
 }
 
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+is_listed() { windows | grep -qx "$1"; }
+
+# title WINDOW: the title the window manager shows for it.
+title() { xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
+
+# frame_corner: the screen position of the frame's top-left corner around $window
+# (client origin $ox, $oy), as "X Y".
+frame_corner() {
+    local left top
+    IFS=', ' read -r left _ top _ < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //')
+    echo "$((ox - left)) $((oy - top))"
+}
 has_exited() { ! kill -0 "$app_pid" 2>/dev/null; }
 
 expect_centred() {
@@ -310,6 +338,7 @@ press_board_ok() {
     wait_for 10 "message box after OK" box_open
     wait_for 5 "active message box" is_active "$box"
     wait_for 5 "message box drawn" box_painted "$1-box"
+    [ "$(title "$box")" = Vestrane ] || fail "$1: the message box's title is \"$(title "$box")\", not Vestrane"
     shot=$(shoot "$1")
 }
 
@@ -349,6 +378,12 @@ place 0 # strip "2" into a wrong one
 
 press_board_ok warning
 check_red_lines "$shot"
+# The board's close box does nothing while the warning is open.
+wmctrl -i -c "$board"
+sleep 0.5
+! has_exited || fail "closing the board under the warning ended the program"
+is_listed "$board" && box_open || fail "closing the board under the warning closed a window"
+wait_for 5 "active warning box" is_active "$box"
 xdotool key Return
 wait_for 10 "warning box closed" only_window 796 541
 [ "$window" = "$board" ] || fail "the board changed after the warning"
@@ -360,6 +395,24 @@ no_red_lines "$shot"
 [ "$(measure "$shot" "$(slot_inside 0)")" = "$white" ] || fail "the wrong slot was not emptied"
 [ "$(measure "$shot" "$(slot_picture 7)")" = "${strip_picture[0]}" ] || fail "the right slot lost its strip"
 pool_shows "$shot" || fail "the pool does not show strip ${pool[scroll]} after the warning"
+
+# A drag that loses the mouse: the board is minimised mid-drag, the button is let go
+# while it is away, and the board comes back. Nothing is dropped, no outline is left
+# behind to catch the next click, and that click, on the scroll bar's right arrow,
+# pages the pool.
+xdotool mousemove $((ox + pool_centre[0])) $((oy + pool_centre[1])) mousedown 1 sleep 0.05 \
+    mousemove $((ox + slot_x[0] + 151)) $((oy + slot_y[0] + 18)) sleep 0.1
+xdotool windowminimize --sync "$board"
+xdotool mouseup 1 sleep 0.1
+xdotool windowactivate --sync "$board" 2>/dev/null
+wait_for 5 "active board after it came back" is_active "$board"
+# Once the board is drawn again: slot 0 still blank, the pool as it was.
+board_unchanged() {
+    local shot
+    shot=$(shoot back-after-lost-drag)
+    [ "$(measure "$shot" "$(slot_inside 0)")" = "$white" ] && pool_shows "$shot"
+}
+wait_for 5 "the board unchanged after the lost drag" board_unchanged
 
 # Page with the scroll bar: its right arrow by mouse, then the End key on it.
 xdotool mousemove $((ox + scroll_right_arrow[0])) $((oy + scroll_right_arrow[1])) click 1
@@ -394,6 +447,28 @@ board_never_opens() {
 }
 wait_for 10 "end of the program after closing the instructions" board_never_opens
 wait_for_exit close-instructions
+
+# --- Third run: a screen smaller than the windows; closing the board --------------------
+
+# Each window is centred where it fits; where it does not, its frame's top left, with
+# the title bar, stays on the screen.
+start_x 640x480
+start_program small-screen
+wait_for 20 "instruction window alone (small screen)" only_window 651 231
+read -r fx fy < <(frame_corner)
+[ "$fx" = 0 ] || fail "the instruction window's frame starts at x $fx on a 640-pixel screen"
+want_y=$(((screen_h - 231) / 2))
+[ $((oy - want_y)) -ge -1 ] && [ $((oy - want_y)) -le 1 ] || fail "the instruction window is not centred from top to bottom ($oy, not $want_y)"
+wait_for 5 "active instruction window (small screen)" is_active "$window"
+xdotool key space
+wait_for 10 "board alone (small screen)" only_window 796 541
+read -r fx fy < <(frame_corner)
+[ "$fx $fy" = "0 0" ] || fail "the board's frame starts at ($fx, $fy) on a 640 x 480 screen, not (0, 0)"
+wait_for 5 "active board (small screen)" is_active "$window"
+# Closing the board through its frame stops its clock and ends the program.
+sleep 1.2
+wmctrl -i -c "$window"
+wait_for_exit close-board
 
 passed=1
 elapsed=$(( ($(date +%s%N) - started) / 1000000 ))
