@@ -24,6 +24,13 @@ void AnswerNextMessageBox(ShownMessage *seen, std::function<void()> whileOpen)
     });
 }
 
+QString ClosingMessage(bool firstTry, const QString &workedTime)
+{
+    const QString opening = firstTry ? QStringLiteral("Поздравления!!! Справихте се отлично! ")
+                                     : QStringLiteral("Вече нямате грешни отговори. ");
+    return opening + QStringLiteral("\n\nВремето ви на работа е ") + workedTime + QLatin1Char('.');
+}
+
 QRect ScrollBarPart(const QScrollBar *bar, QStyle::SubControl part)
 {
     QStyleOptionSlider option;

@@ -7,13 +7,49 @@ class QScrollBar;
 
 #include <QDateTime>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QStyle>
 #include <QTimer>
 #include <QString>
 #include <QTest>
 
+#include <array>
+#include <cstddef>
 #include <functional>
+
+// The board as laid out, in client-area pixels. The tests keep these apart from the
+// board's own tables, so that a control that moves fails a test.
+
+// The top left corner of each answer slot, slot 0 to 15.
+constexpr std::array<QPoint, 16> SlotPlaces{{{10, 10}, {10, 64}, {10, 116}, {10, 168}, {10, 220}, {10, 272},
+                                             {10, 324}, {10, 376}, {484, 10}, {484, 64}, {484, 116}, {482, 168},
+                                             {484, 220}, {482, 272}, {480, 324}, {482, 376}}};
+// The outer size of a slot and of a pool strip, sunken border included.
+constexpr QSize StripBoxSize(302, 36);
+// Where the pool shows its one visible strip.
+constexpr QRect PoolArea(QPoint(246, 450), StripBoxSize);
+// The scroll bar that pages the pool.
+constexpr QRect ScrollBarArea(244, 498, 305, 33);
+// The check button.
+constexpr QRect CheckButtonArea(692, 500, 97, 33);
+
+// The box of answer slot `slot`.
+constexpr QRect SlotArea(int slot)
+{
+    return QRect(SlotPlaces[std::size_t(slot)], StripBoxSize);
+}
+
+// The strip index each slot must hold; the strip number its Tag then carries is index + 1.
+constexpr std::array<int, 16> RightStrip{7, 1, 15, 10, 12, 8, 14, 0, 5, 13, 3, 11, 4, 9, 6, 2};
+
+// The text of the message box a check shows while any slot is wrong or empty.
+inline const QString WrongAnswersWarning = QStringLiteral("Имате грешни отговори. Опитайте отново!");
+
+// The text of the message box that ends the exercise once every slot is right: praise on
+// the first try, a plainer word after a failed check, then the working time ("hh:mm:ss").
+QString ClosingMessage(bool firstTry, const QString &workedTime);
 
 // A clock that the test sets by hand.
 class ManualClock final : public Clock

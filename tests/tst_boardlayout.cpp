@@ -170,17 +170,14 @@ private slots:
         QTest::addColumn<QRect>("outer");
         QTest::addColumn<bool>("sunkenBorder");
 
-        const QList<QPoint> places{{10, 10},  {10, 64},   {10, 116},  {10, 168},  {10, 220},  {10, 272},
-                                  {10, 324}, {10, 376},  {484, 10},  {484, 64},  {484, 116}, {482, 168},
-                                  {484, 220}, {482, 272}, {480, 324}, {482, 376}};
         for (int i = 0; i < 16; ++i)
-            QTest::addRow("slot %d", i) << "Title" << i << QRect(places[i], QSize(302, 36)) << true;
+            QTest::addRow("slot %d", i) << "Title" << i << SlotArea(i) << true;
         for (int i = 0; i <= 16; ++i)
-            QTest::addRow("pool strip %d", i) << "FullTitle" << i << QRect(246, 450, 302, 36) << true;
+            QTest::addRow("pool strip %d", i) << "FullTitle" << i << PoolArea << true;
         QTest::newRow("EmptyWhite") << "EmptyWhite" << 0 << QRect(70, 416, 128, 36) << true;
         QTest::newRow("tool box") << "Picture1" << 0 << QRect(364, 98, 69, 225) << true;
-        QTest::newRow("scroll bar") << "HScroll" << 0 << QRect(244, 498, 305, 33) << false;
-        QTest::newRow("check button") << "End" << 0 << QRect(692, 500, 97, 33) << false;
+        QTest::newRow("scroll bar") << "HScroll" << 0 << ScrollBarArea << false;
+        QTest::newRow("check button") << "End" << 0 << CheckButtonArea << false;
         QTest::newRow("clock label") << "lbTimer" << 0 << QRect(11, 496, 96, 33) << false;
     }
 
@@ -342,7 +339,7 @@ private slots:
         // A placed caption does not move the line, nor cover it.
         title.SetPicture(board->FullTitle(slot).Picture());
         const QImage withCaption = title.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(title.size(), QSize(302, 36));
+        QCOMPARE(title.size(), StripBoxSize);
         for (const QPoint &pixel : painted)
             QCOMPARE(withCaption.pixel(pixel), qRgb(255, 0, 0));
     }

@@ -16,17 +16,11 @@
 #include <QSignalSpy>
 
 #include <algorithm>
-#include <array>
 #include <memory>
 
 namespace {
 
-// The strip that belongs in each slot.
-constexpr std::array<int, 16> rightStrip{7, 1, 15, 10, 12, 8, 14, 0, 5, 13, 3, 11, 4, 9, 6, 2};
-
 using Placements = QList<QPair<int, int>>; // slot, strip
-
-const QString warning = QStringLiteral("Имате грешни отговори. Опитайте отново!");
 
 bool samePicture(const QPixmap &a, const QPixmap &b)
 {
@@ -132,7 +126,7 @@ private slots:
         QTest::mouseClick(board_->End, Qt::LeftButton);
 
         QVERIFY(seen.shown);
-        QCOMPARE(seen.text, warning);
+        QCOMPARE(seen.text, WrongAnswersWarning);
         QCOMPARE(seen.icon, int(QMessageBox::Warning));
         QCOMPARE(seen.title, QString());
         QCOMPARE(marked.size(), 16);
@@ -157,20 +151,17 @@ private slots:
         Placements swapped; // every slot filled, slots 0 and 1 swapped
         Placements allButOne;
         for (int s = 0; s < 16; ++s) {
-            swapped << qMakePair(s, rightStrip[s == 0 ? 1 : s == 1 ? 0 : s]);
+            swapped << qMakePair(s, RightStrip[s == 0 ? 1 : s == 1 ? 0 : s]);
             if (s != 5)
-                allButOne << qMakePair(s, rightStrip[s]);
+                allButOne << qMakePair(s, RightStrip[s]);
         }
 
-        const QString congratulations = QStringLiteral("Поздравления!!! Справихте се отлично! ");
-        const QString noLongerWrong = QStringLiteral("Вече нямате грешни отговори. ");
-        const QString time = QStringLiteral("\n\nВремето ви на работа е ");
-        QTest::newRow("at the first check") << none << 0 << 12 * 60 + 5 << congratulations + time + "00:12:05.";
+        QTest::newRow("at the first check") << none << 0 << 12 * 60 + 5 << ClosingMessage(true, "00:12:05");
         QTest::newRow("after a check that found wrong strips")
-            << swapped << 1 << 12 * 3600 + 34 * 60 + 56 << noLongerWrong + time + "12:34:56.";
+            << swapped << 1 << 12 * 3600 + 34 * 60 + 56 << ClosingMessage(false, "12:34:56");
         QTest::newRow("after a check that found only an empty slot")
-            << allButOne << 1 << 0 << noLongerWrong + time + "00:00:00.";
-        QTest::newRow("after three failed checks") << swapped << 3 << 59 << noLongerWrong + time + "00:00:59.";
+            << allButOne << 1 << 0 << ClosingMessage(false, "00:00:00");
+        QTest::newRow("after three failed checks") << swapped << 3 << 59 << ClosingMessage(false, "00:00:59");
     }
 
     void fullMatchShowsTheClosingMessageAndEndsTheProgram()
@@ -186,12 +177,12 @@ private slots:
             ShownMessage seen;
             AnswerNextMessageBox(&seen);
             board_->End->click();
-            QCOMPARE(seen.text, warning);
+            QCOMPARE(seen.text, WrongAnswersWarning);
         }
         QCOMPARE(board_->State().firstTry, failedChecks == 0);
         for (int s = 0; s < 16; ++s) {
             if (board_->Title(s).Tag() == QLatin1String("0"))
-                QVERIFY(fill(s, rightStrip[s]));
+                QVERIFY(fill(s, RightStrip[s]));
         }
 
         clock_->Advance(secondsWorked);
@@ -220,7 +211,7 @@ private slots:
         QVERIFY(!board_->isVisible());
         QVERIFY(!board_->Timer1->Enabled());
         for (int s = 0; s < 16; ++s)
-            QCOMPARE(board_->Title(s).Tag(), QString::number(rightStrip[s] + 1));
+            QCOMPARE(board_->Title(s).Tag(), QString::number(RightStrip[s] + 1));
         QCOMPARE(ended.count(), 0);
         QTRY_COMPARE(ended.count(), 1);
         QTRY_VERIFY(board_.isNull());
@@ -243,7 +234,7 @@ private slots:
         // slots 3 and 11 hold each other's strips.
         Placements fivePooled;
         for (int s : {1, 2, 4, 6, 7, 9, 10, 13, 14})
-            fivePooled << qMakePair(s, rightStrip[s]);
+            fivePooled << qMakePair(s, RightStrip[s]);
         fivePooled << qMakePair(3, 11) << qMakePair(11, 10);
         QTest::newRow("five in the pool, wrong slots 3 and 11")
             << fivePooled << 2 << QList<int>{0, 3, 5, 8, 11, 12, 15} << QList<int>{2, 4, 5, 7, 8, 11, 10} << 5
@@ -252,7 +243,7 @@ private slots:
         // Every slot filled; slots 4, 9 and 13 hold strips 13, 9 and 12.
         Placements full;
         for (int s = 0; s < 16; ++s)
-            full << qMakePair(s, s == 4 ? 13 : s == 9 ? 9 : s == 13 ? 12 : rightStrip[s]);
+            full << qMakePair(s, s == 4 ? 13 : s == 9 ? 9 : s == 13 ? 12 : RightStrip[s]);
         QTest::newRow("empty pool, wrong slots 4, 9 and 13")
             << full << 0 << QList<int>{4, 9, 13} << QList<int>{13, 9, 12} << 13 << QList<int>{4, 9, 13};
 
@@ -260,11 +251,11 @@ private slots:
         Placements lastShown;
         for (int s = 0; s < 16; ++s) {
             if (s != 2 && s != 14 && s != 15 && s != 10)
-                lastShown << qMakePair(s, rightStrip[s]);
+                lastShown << qMakePair(s, RightStrip[s]);
         }
-        lastShown << qMakePair(15, rightStrip[2]);
+        lastShown << qMakePair(15, RightStrip[2]);
         QTest::newRow("the last pool strip shown, one wrong slot")
-            << lastShown << 2 << QList<int>{2, 10, 14, 15} << QList<int>{2, 3, 6, rightStrip[2]} << 6
+            << lastShown << 2 << QList<int>{2, 10, 14, 15} << QList<int>{2, 3, 6, RightStrip[2]} << 6
             << QList<int>{15};
     }
 
@@ -290,7 +281,7 @@ private slots:
         AnswerNextMessageBox(&seen, [&] { markedSeen = visibleRedLines(*board_); });
         QTest::mouseClick(board_->End, Qt::LeftButton);
 
-        QCOMPARE(seen.text, warning);
+        QCOMPARE(seen.text, WrongAnswersWarning);
         QCOMPARE(seen.icon, int(QMessageBox::Warning));
         QCOMPARE(seen.title, QString());
         QCOMPARE(markedSeen, marked);
@@ -312,16 +303,16 @@ private slots:
 
     void correctSlotKeepsItsStripThroughFailedChecks()
     {
-        QVERIFY(fill(7, rightStrip[7]));
-        QVERIFY(fill(0, rightStrip[1]));
-        const QPixmap expected = board_->FullTitle(rightStrip[7]).Picture();
+        QVERIFY(fill(7, RightStrip[7]));
+        QVERIFY(fill(0, RightStrip[1]));
+        const QPixmap expected = board_->FullTitle(RightStrip[7]).Picture();
 
         for (int check = 0; check < 3; ++check) {
             ShownMessage seen;
             QList<int> marked;
             AnswerNextMessageBox(&seen, [&] { marked = visibleRedLines(*board_); });
             QTest::mouseClick(board_->End, Qt::LeftButton);
-            QCOMPARE(seen.text, warning);
+            QCOMPARE(seen.text, WrongAnswersWarning);
             QCOMPARE(marked.size(), 15);
             QVERIFY(!marked.contains(7));
             QCOMPARE(board_->Title(7).Tag(), QString("1"));

@@ -94,7 +94,7 @@ private:
         if (target.startsWith(QLatin1String("slot ")))
             return board->Title(target.mid(5).toInt()).mapTo(board, QPoint(20, 8)); // off its centre
         if (target == QLatin1String("pool"))
-            return QPoint(246 + 180, 450 + 24);
+            return PoolArea.topLeft() + QPoint(180, 24);
         if (target == QLatin1String("toolbox"))
             return centreOf(board->Picture1);
         if (target == QLatin1String("scrollbar"))

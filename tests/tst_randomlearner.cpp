@@ -45,18 +45,6 @@ constexpr qint64 defaultActions = 120000;
 constexpr quint64 defaultSeed = 1;
 constexpr quint64 paintEvery = 8;
 
-// The board as laid out, in client-area pixels: the slots and the pool, 302 x 36 each.
-constexpr std::array<QPoint, 16> slotPlaces{{{10, 10}, {10, 64}, {10, 116}, {10, 168}, {10, 220}, {10, 272},
-                                             {10, 324}, {10, 376}, {484, 10}, {484, 64}, {484, 116}, {482, 168},
-                                             {484, 220}, {482, 272}, {480, 324}, {482, 376}}};
-constexpr QSize stripBox(302, 36);
-constexpr QRect poolArea(246, 450, 302, 36);
-constexpr QRect scrollArea(244, 498, 305, 33);
-constexpr QRect endArea(692, 500, 97, 33);
-
-// The strip that belongs in each slot.
-constexpr std::array<int, 16> answerStrip{7, 1, 15, 10, 12, 8, 14, 0, 5, 13, 3, 11, 4, 9, 6, 2};
-
 qint64 fromEnvironment(const char *name, qint64 fallback)
 {
     bool ok = false;
@@ -66,13 +54,13 @@ qint64 fromEnvironment(const char *name, qint64 fallback)
 
 int slotFor(int strip)
 {
-    return int(std::find(answerStrip.cbegin(), answerStrip.cend(), strip) - answerStrip.cbegin());
+    return int(std::find(RightStrip.cbegin(), RightStrip.cend(), strip) - RightStrip.cbegin());
 }
 
 int slotAt(QPoint point)
 {
     for (int s = 0; s < 16; ++s) {
-        if (QRect(slotPlaces[s], stripBox).contains(point))
+        if (SlotArea(s).contains(point))
             return s;
     }
     return -1;
@@ -124,7 +112,7 @@ struct Model
     {
         QList<int> wrong;
         for (int s = 0; s < 16; ++s) {
-            if (held[s] != answerStrip[s])
+            if (held[s] != RightStrip[s])
                 wrong << s;
         }
         return wrong;
@@ -134,7 +122,7 @@ struct Model
     {
         firstTry = false;
         for (int s = 0; s < 16; ++s) {
-            if (held[s] != -1 && held[s] != answerStrip[s]) {
+            if (held[s] != -1 && held[s] != RightStrip[s]) {
                 pool << held[s];
                 held[s] = -1;
             }
@@ -166,7 +154,6 @@ private:
     bool chance(double p) { return std::bernoulli_distribution(p)(random); }
     QPoint pointIn(QRect rect) { return {uniform(rect.left(), rect.right()), uniform(rect.top(), rect.bottom())}; }
     QPoint anywhere() { return pointIn(board->rect()); }
-    QRect slotRect(int s) const { return QRect(slotPlaces[s], stripBox); }
 
     QRect scrollPart(QStyle::SubControl part) const { return ScrollBarPart(board->HScroll, part); }
 
@@ -248,7 +235,7 @@ private:
             log << QStringLiteral("  key %1 during the drag").arg(keyName(key));
             QTest::keyClick(window(), key);
         } else {
-            const QPoint at = chance(0.7) ? pointIn(scrollArea) : anywhere();
+            const QPoint at = chance(0.7) ? pointIn(ScrollBarArea) : anywhere();
             log << QStringLiteral("  wheel at %1,%2 during the drag").arg(at.x()).arg(at.y());
             wheel(at, chance(0.5) ? 120 : -120);
         }
@@ -271,9 +258,9 @@ private:
             inputDuringDrag();
         QPoint to;
         if (knows >= 0 && model.held[knows] == -1 && chance(skill))
-            to = pointIn(slotRect(knows));
+            to = pointIn(SlotArea(knows));
         else if (chance(0.5))
-            to = pointIn(slotRect(uniform(0, 15)));
+            to = pointIn(SlotArea(uniform(0, 15)));
         else
             to = anywhere();
         QTest::mouseMove(window(), to);
@@ -286,7 +273,7 @@ private:
     void dragShownStrip()
     {
         const int strip = model.pool.at(model.value);
-        const QPoint from = pointIn(poolArea);
+        const QPoint from = pointIn(PoolArea);
         log << QStringLiteral("drag strip %1 from %2,%3").arg(strip).arg(from.x()).arg(from.y());
         drag(from, -1, slotFor(strip));
     }
@@ -304,7 +291,7 @@ private:
             }
         }
         const int strip = model.held[source];
-        const QPoint from = pointIn(slotRect(source));
+        const QPoint from = pointIn(SlotArea(source));
         log << QStringLiteral("drag slot %1 (strip %2) from %3,%4").arg(source).arg(strip).arg(from.x()).arg(from.y());
         drag(from, source, strip < 0 ? -1 : slotFor(strip));
     }
@@ -314,15 +301,15 @@ private:
     {
         QPoint from = anywhere();
         for (int tries = 0; tries < 20; ++tries) {
-            const bool drags = slotAt(from) >= 0 || (poolArea.contains(from) && !model.pool.isEmpty());
-            if (!drags && !scrollArea.contains(from) && !endArea.contains(from))
+            const bool drags = slotAt(from) >= 0 || (PoolArea.contains(from) && !model.pool.isEmpty());
+            if (!drags && !ScrollBarArea.contains(from) && !CheckButtonArea.contains(from))
                 break;
             from = anywhere();
         }
-        if (slotAt(from) >= 0 || (poolArea.contains(from) && !model.pool.isEmpty()) || scrollArea.contains(from)
-            || endArea.contains(from))
+        if (slotAt(from) >= 0 || (PoolArea.contains(from) && !model.pool.isEmpty()) || ScrollBarArea.contains(from)
+            || CheckButtonArea.contains(from))
             return;
-        const QPoint to = chance(0.8) ? pointIn(slotRect(uniform(0, 15))) : anywhere();
+        const QPoint to = chance(0.8) ? pointIn(SlotArea(uniform(0, 15))) : anywhere();
         log << QStringLiteral("press at %1,%2, let go at %3,%4").arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y());
         QTest::mousePress(window(), Qt::LeftButton, {}, from);
         QVERIFY(!board->findChild<DragOutline *>());
@@ -333,9 +320,9 @@ private:
     // A press on the check button that slides off it before the button comes up.
     void pressEndSlideOff()
     {
-        const QPoint from = pointIn(endArea);
+        const QPoint from = pointIn(CheckButtonArea);
         QPoint to = anywhere();
-        while (endArea.adjusted(-4, -4, 4, 4).contains(to))
+        while (CheckButtonArea.adjusted(-4, -4, 4, 4).contains(to))
             to = anywhere();
         log << QStringLiteral("press the check button, let go at %1,%2").arg(to.x()).arg(to.y());
         QTest::mousePress(window(), Qt::LeftButton, {}, from);
@@ -374,7 +361,8 @@ private:
         QTest::mousePress(window(), Qt::LeftButton, {}, grip);
         QPoint at = grip;
         for (int moves = uniform(1, 3); moves > 0; --moves) {
-            at = QPoint(uniform(groove.left() - 8, groove.right() + 8), uniform(scrollArea.top(), scrollArea.bottom()));
+            at = QPoint(uniform(groove.left() - 8, groove.right() + 8),
+                        uniform(ScrollBarArea.top(), ScrollBarArea.bottom()));
             QTest::mouseMove(window(), at);
             checkPoolStands();
         }
@@ -395,11 +383,11 @@ private:
 
     void turnWheel()
     {
-        const QPoint at = chance(0.6) ? pointIn(scrollArea) : anywhere();
+        const QPoint at = chance(0.6) ? pointIn(ScrollBarArea) : anywhere();
         const int delta = chance(0.5) ? 120 : -120;
         log << QStringLiteral("wheel %1 at %2,%3").arg(delta > 0 ? "up" : "down").arg(at.x()).arg(at.y());
         wheel(at, delta);
-        if (scrollArea.contains(at)) // turning the wheel down pages on, as everywhere
+        if (ScrollBarArea.contains(at)) // turning the wheel down pages on, as everywhere
             model.scrollTo(model.value + (delta > 0 ? -1 : 1));
     }
 
@@ -454,7 +442,7 @@ private:
 
     void clickEnd()
     {
-        const QPoint at = pointIn(endArea);
+        const QPoint at = pointIn(CheckButtonArea);
         log << QStringLiteral("click the check button");
         QTest::mousePress(window(), Qt::LeftButton, {}, at);
         check([&] { QTest::mouseRelease(window(), Qt::LeftButton, {}, at); });
@@ -481,9 +469,7 @@ private:
         if (wrong.isEmpty()) {
             ++passedChecks;
             QCOMPARE(seen.icon, int(QMessageBox::Information));
-            QCOMPARE(seen.text, QString((model.firstTry ? QStringLiteral("Поздравления!!! Справихте се отлично! ")
-                                                        : QStringLiteral("Вече нямате грешни отговори. "))
-                                        + QStringLiteral("\n\nВремето ви на работа е 00:00:00.")));
+            QCOMPARE(seen.text, ClosingMessage(model.firstTry, QStringLiteral("00:00:00")));
             if (board) { // the deferred delete may have run already
                 QVERIFY(!board->Loaded());
                 QVERIFY(!board->isVisible());
@@ -494,11 +480,11 @@ private:
             return;
         }
         QCOMPARE(seen.icon, int(QMessageBox::Warning));
-        QCOMPARE(seen.text, QStringLiteral("Имате грешни отговори. Опитайте отново!"));
+        QCOMPARE(seen.text, WrongAnswersWarning);
         // Correct slots keep their strips; wrong ones are empty again.
         for (int s = 0; s < 16; ++s) {
-            const bool correct = model.held[s] == answerStrip[s];
-            QCOMPARE(board->Title(s).Tag(), correct ? QString::number(answerStrip[s] + 1) : QStringLiteral("0"));
+            const bool correct = model.held[s] == RightStrip[s];
+            QCOMPARE(board->Title(s).Tag(), correct ? QString::number(RightStrip[s] + 1) : QStringLiteral("0"));
         }
         model.failedCheck();
         log.last() += QStringLiteral(": %1 wrong").arg(wrong.size());

@@ -30,10 +30,10 @@ class ScrollBarForm : public Form
 {
 public:
     ScrollBarForm()
-        : Form(QSize(325, 53))
+        : Form(ScrollBarArea.size() + QSize(20, 20))
         , Bar(new ScrollBar(this))
     {
-        Bar->setGeometry(10, 10, 305, 33);
+        Bar->setGeometry(QRect(QPoint(10, 10), ScrollBarArea.size()));
         Bar->SetMax(15);
         SetTabIndexes({{0, Bar}});
     }
