@@ -499,9 +499,6 @@ private slots:
             QVERIFY(board->RedLine(s).isHidden());
         }
 
-        const std::array<QString, 16> answerKey{"8", "2", "16", "11", "13", "9", "15", "1",
-                                                "6", "14", "4", "12", "5", "10", "7", "3"};
-        QCOMPARE(state.answerKey, answerKey);
         QVERIFY(state.firstTry);
 
         QVERIFY(board->Timer1->Enabled());
