@@ -9,6 +9,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// A top-left corner moved right and down, as little as it takes, onto `area`.
+QPoint keptOn(const QRect &area, QPoint topLeft)
+{
+    return QPoint(std::max(topLeft.x(), area.left()), std::max(topLeft.y(), area.top()));
+}
+
+} // namespace
+
 Form::Form(QSize clientSize)
 {
     resize(clientSize);
@@ -103,7 +113,7 @@ void Form::placeAtScreenCentre()
     QRect client(QPoint(0, 0), size());
     client.moveCenter(area.center());
     // The frame is not known yet: keep the client area on the screen for now.
-    client.moveTopLeft(QPoint(std::max(client.left(), area.left()), std::max(client.top(), area.top())));
+    client.moveTopLeft(keptOn(area, client.topLeft()));
     setGeometry(client);
     keepingFrameOnScreen_ = true;
 }
@@ -116,8 +126,7 @@ void Form::keepFrameOnScreen()
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    const QRect frame = frameGeometry();
-    const QPoint topLeft(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
-    if (topLeft != frame.topLeft())
-        move(topLeft); // a window's position is its frame's
+    const QPoint corner = frameGeometry().topLeft();
+    if (const QPoint kept = keptOn(area, corner); kept != corner)
+        move(kept); // a window's position is its frame's
 }

@@ -16,8 +16,6 @@ public:
 
     bool Visible() const { return !isHidden(); }
     void SetVisible(bool visible) { setVisible(visible); }
-    QPoint From() const { return from_; }
-    QPoint To() const { return to_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
