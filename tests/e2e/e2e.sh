@@ -178,12 +178,21 @@ is_listed() { windows | grep -qx "$1"; }
 # title WINDOW: the title the window manager shows for it.
 title() { xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
 
-# frame_corner: the screen position of the frame's top-left corner around $window
-# (client origin $ox, $oy), as "X Y".
-frame_corner() {
-    local left top
-    IFS=', ' read -r left _ top _ < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //')
-    echo "$((ox - left)) $((oy - top))"
+# frame_reaches NAME X [Y]: $window's frame comes to have its top-left corner at X (and
+# Y, if given) within 5 s; fails with where it stands otherwise. The program can move a
+# frame only once the window manager has put one around the window, just after the
+# window appears. Updates the client origin $ox, $oy.
+frame_reaches() {
+    local name=$1 want_x=$2 want_y=${3:-} deadline=$(( $(now_ms) + 5000 )) left top fx fy
+    while :; do
+        read -r ox oy _ < <(geometry "$window")
+        IFS=', ' read -r left _ top _ < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //')
+        fx=$((ox - ${left:-0})) fy=$((oy - ${top:-0}))
+        [ "$fx" = "$want_x" ] && { [ -z "$want_y" ] || [ "$fy" = "$want_y" ]; } && return 0
+        [ "$(now_ms)" -lt "$deadline" ] \
+            || fail "$name's frame starts at ($fx, $fy) on a $screen_w x $screen_h screen, not at x $want_x${want_y:+, y $want_y}"
+        sleep 0.05
+    done
 }
 has_exited() { ! kill -0 "$app_pid" 2>/dev/null; }
 
@@ -455,15 +464,13 @@ wait_for_exit close-instructions
 start_x 640x480
 start_program small-screen
 wait_for 20 "instruction window alone (small screen)" only_window 651 231
-read -r fx fy < <(frame_corner)
-[ "$fx" = 0 ] || fail "the instruction window's frame starts at x $fx on a 640-pixel screen"
+frame_reaches "the instruction window" 0
 want_y=$(((screen_h - 231) / 2))
 [ $((oy - want_y)) -ge -1 ] && [ $((oy - want_y)) -le 1 ] || fail "the instruction window is not centred from top to bottom ($oy, not $want_y)"
 wait_for 5 "active instruction window (small screen)" is_active "$window"
 xdotool key space
 wait_for 10 "board alone (small screen)" only_window 796 541
-read -r fx fy < <(frame_corner)
-[ "$fx $fy" = "0 0" ] || fail "the board's frame starts at ($fx, $fy) on a 640 x 480 screen, not (0, 0)"
+frame_reaches "the board" 0 0
 wait_for 5 "active board (small screen)" is_active "$window"
 # Closing the board through its frame stops its clock and ends the program.
 sleep 1.2
