@@ -3,6 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 source "$root/setup.sh"
-need_packages "${build_packages[@]}"
+needs build
+install_needs
 build build -- vestrane
 exec "$root/build/vestrane"

@@ -5,7 +5,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 source "$root/setup.sh"
-need_packages "${build_packages[@]}" "${test_packages[@]}"
+needs build tests
+install_needs
 export QT_QPA_PLATFORM=offscreen
 
 build build
