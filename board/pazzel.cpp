@@ -10,10 +10,12 @@
 
 #include <QIcon>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
 
+constexpr int stripCount = ExerciseState::stripCount;
 const QString emptySlot = QStringLiteral("0");
 
 // Slot places (client-area pixels) and their red lines (x1 to x2 at y, inside the slot).
@@ -23,7 +25,7 @@ struct SlotPlace
     int tabIndex;
     int redX1, redX2, redY;
 };
-constexpr std::array<SlotPlace, 16> slotPlaces{{
+constexpr std::array<SlotPlace, stripCount> slotPlaces{{
     {{10, 10}, 3, 18, 280, 18},   {{10, 64}, 4, 18, 280, 16},   {{10, 116}, 5, 18, 280, 14},
     {{10, 168}, 6, 20, 282, 16},  {{10, 220}, 7, 18, 280, 16},  {{10, 272}, 8, 18, 280, 16},
     {{10, 324}, 9, 18, 280, 16},  {{10, 376}, 10, 20, 282, 16}, {{484, 10}, 13, 18, 280, 16},
@@ -33,7 +35,7 @@ constexpr std::array<SlotPlace, 16> slotPlaces{{
 }};
 
 // Connector lines Line1..Line16: from, to.
-constexpr std::array<std::pair<QPoint, QPoint>, 16> connectorLines{{
+constexpr std::array<std::pair<QPoint, QPoint>, stripCount> connectorLines{{
     {{312, 30}, {366, 126}},  {{312, 86}, {364, 148}},  {{312, 138}, {364, 174}}, {{314, 188}, {366, 202}},
     {{314, 240}, {366, 224}}, {{312, 286}, {364, 256}}, {{312, 340}, {364, 280}}, {{314, 392}, {364, 308}},
     {{432, 308}, {486, 394}}, {{430, 278}, {484, 340}}, {{434, 258}, {484, 286}}, {{432, 224}, {484, 238}},
@@ -41,7 +43,7 @@ constexpr std::array<std::pair<QPoint, QPoint>, 16> connectorLines{{
 }};
 
 // The strip number each slot must hold: the caption of the tool its line reaches.
-const std::array<QString, 16> answerKey{"8", "2", "16", "11", "13", "9", "15", "1",
+const std::array<QString, stripCount> answerKey{"8", "2", "16", "11", "13", "9", "15", "1",
                                         "6", "14", "4", "12", "5", "10", "7", "3"};
 
 constexpr QPoint poolPlace(246, 450);
@@ -100,7 +102,7 @@ void Pazzel::createControls()
     Picture1->SetPicture(QPixmap(QStringLiteral(":/pictures/toolbox.bmp")));
     tabIndexes.emplace_back(2, Picture1);
 
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < stripCount; ++i) {
         const SlotPlace &slot = slotPlaces[i];
         auto *title = new PictureBox(this, QStringLiteral("Title"), i);
         title->move(slot.place);
@@ -113,16 +115,16 @@ void Pazzel::createControls()
         RedLine.Add(new Line(title, QPoint(slot.redX1, slot.redY), QPoint(slot.redX2, slot.redY), Qt::red));
     }
 
-    for (int i = 0; i <= 16; ++i) {
+    for (int i = 0; i <= stripCount; ++i) { // FullTitle(16) is a spare, never shown
         auto *strip = new PictureBox(this, QStringLiteral("FullTitle"), i);
         strip->move(poolPlace);
         strip->SetAutoSize(true);
-        strip->SetPicture(i < 16 ? QPixmap(QStringLiteral(":/pictures/strip%1.bmp").arg(i, 2, 10, QLatin1Char('0')))
+        strip->SetPicture(i < stripCount ? QPixmap(QStringLiteral(":/pictures/strip%1.bmp").arg(i, 2, 10, QLatin1Char('0')))
                                  : blank);
         strip->SetDragMode(PictureBox::DragMode::Automatic);
         strip->SetVisible(i == 0);
         FullTitle.Add(strip);
-        tabIndexes.emplace_back(i == 0 ? 11 : i < 16 ? 20 + i : 37, strip);
+        tabIndexes.emplace_back(i == 0 ? 11 : i < stripCount ? 20 + i : 37, strip);
     }
 
     EmptyWhite = new PictureBox(this, QStringLiteral("EmptyWhite"));
@@ -133,7 +135,7 @@ void Pazzel::createControls()
 
     HScroll = new ScrollBar(this);
     HScroll->setGeometry(244, 498, 305, 33);
-    HScroll->SetMax(15);
+    HScroll->SetMax(stripCount - 1);
     tabIndexes.emplace_back(12, HScroll);
 
     Timer1 = new TimerControl(this);
@@ -166,10 +168,10 @@ void Pazzel::LoadBoard()
 {
     state_.firstTry = true;
     state_.lastPoolPosition = qint16(HScroll->Max());
-    for (int p = 0; p < 16; ++p)
+    for (int p = 0; p < stripCount; ++p)
         state_.poolOrder[p] = qint16(p);
     state_.shownStrip = 0;
-    for (int j = 0; j < 16; ++j) {
+    for (int j = 0; j < stripCount; ++j) {
         FullTitle(j).SetTag(stripNumber(j));
         RedLine(j).SetVisible(false);
     }
@@ -204,15 +206,16 @@ void Pazzel::PlaceStrip(int Index, PictureBox *source)
     target.SetPicture(source->Picture());
     target.SetTag(source->Tag());
     source->SetVisible(false);
-    if (state_.lastPoolPosition > 0) {
-        const int p = HScroll->Value();
-        FullTitle(state_.poolOrder[p]).SetVisible(false);
-        for (int i = p; i < state_.lastPoolPosition; ++i)
-            state_.poolOrder[i] = state_.poolOrder[i + 1];
-        HScroll->SetMax(HScroll->Max() - 1); // may run BrowsePool when p stood last
-        showPoolStripAt(HScroll->Value());
+    if (state_.lastPoolPosition == 0) { // the pool's last strip: nothing is left to show
+        setLastPoolPosition(-1);
+        return;
     }
-    --state_.lastPoolPosition;
+    const int p = HScroll->Value();
+    FullTitle(state_.poolOrder[p]).SetVisible(false);
+    for (int i = p; i < state_.lastPoolPosition; ++i)
+        state_.poolOrder[i] = state_.poolOrder[i + 1];
+    setLastPoolPosition(state_.lastPoolPosition - 1); // may run BrowsePool when p stood last
+    showPoolStripAt(HScroll->Value());
 }
 
 void Pazzel::TickClock()
@@ -234,7 +237,7 @@ void Pazzel::RebaseClock()
 void Pazzel::CheckAnswers()
 {
     bool allCorrect = true;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < stripCount; ++i) {
         if (Title(i).Tag() != state_.answerKey[i]) {
             allCorrect = false;
             RedLine(i).SetVisible(true);
@@ -256,19 +259,23 @@ void Pazzel::CheckAnswers()
     MessageBox::Show(this, QStringLiteral("Имате грешни отговори. Опитайте отново!"),
                      MessageBox::Icon::Exclamation, QString());
     RebaseClock();
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < stripCount; ++i) {
         RedLine(i).SetVisible(false);
         PictureBox &slot = Title(i);
         if (slot.Tag() != state_.answerKey[i] && slot.Tag() != emptySlot) {
-            ++state_.lastPoolPosition;
-            if (state_.lastPoolPosition != 0)
-                HScroll->SetMax(HScroll->Max() + 1);
+            setLastPoolPosition(state_.lastPoolPosition + 1); // raising Max leaves the scroll position
             state_.poolOrder[state_.lastPoolPosition] = qint16(slot.Tag().toInt() - 1);
             slot.SetPicture(EmptyWhite->Picture());
             slot.SetTag(emptySlot);
         }
     }
     showPoolStripAt(HScroll->Value());
+}
+
+void Pazzel::setLastPoolPosition(int last)
+{
+    state_.lastPoolPosition = qint16(last);
+    HScroll->SetMax(std::max(last, 0));
 }
 
 void Pazzel::showPoolStripAt(int position)

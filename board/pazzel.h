@@ -28,13 +28,13 @@ public:
     ControlArray<PictureBox> FullTitle; // the pool strips 0..15, and 16, a spare never shown
     ControlArray<PictureBox> Title;     // the answer slots
     ControlArray<Line> RedLine;         // one inside each slot, shown only during a failed check
-    PictureBox *EmptyWhite;             // holds the blank strip for emptied slots; never shown
-    PictureBox *Picture1;               // the tool box
-    std::array<Line *, 16> Lines;       // Line1..Line16, joining the slots to the tool box
-    ScrollBar *HScroll;
-    TimerControl *Timer1;
-    PushButton *End;
-    Label *lbTimer;
+    PictureBox *EmptyWhite = nullptr; // holds the blank strip for emptied slots; never shown
+    PictureBox *Picture1 = nullptr;   // the tool box
+    std::array<Line *, ExerciseState::stripCount> Lines{}; // Line1..Line16, joining the slots to the tool box
+    ScrollBar *HScroll = nullptr;
+    TimerControl *Timer1 = nullptr;
+    PushButton *End = nullptr;
+    Label *lbTimer = nullptr;
 
     const ExerciseState &State() const { return state_; }
 
@@ -50,6 +50,9 @@ private:
     void createControls();
     // Makes the strip at this pool position the visible one and records it as shown.
     void showPoolStripAt(int position);
+    // Sets the pool's last position and HScroll's Max with it; lowering Max below the
+    // scroll position runs BrowsePool inside the call.
+    void setLastPoolPosition(int last);
 
     ExerciseState state_;
     std::shared_ptr<const Clock> clock_;

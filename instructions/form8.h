@@ -13,7 +13,7 @@ class Form8 : public Form
 public:
     Form8();
 
-    PushButton *Command1;
+    PushButton *Command1 = nullptr;
 
     void OpenBoard();
 };

@@ -9,7 +9,8 @@ class ControlArray
 {
 public:
     void Add(Control *control) { controls_.append(control); }
-    Control &operator()(int index) const { return *controls_.at(index); }
+    Control &operator()(int index) { return *controls_.at(index); }
+    const Control &operator()(int index) const { return *controls_.at(index); }
     int Count() const { return int(controls_.size()); }
 
 private:
