@@ -16,6 +16,10 @@
 # inside is beige #ECE9D8, the blank strip's inside white, a red line pure red.
 set -euo pipefail
 
+if [ $# -ne 1 ] || [ ! -x "$1" ]; then
+    echo "usage: $0 PATH/TO/vestrane   (the program to test, as built: build/vestrane)" >&2
+    exit 2
+fi
 program=$(realpath "$1")
 started=$(date +%s%N)
 work=$(mktemp -d "${TMPDIR:-/tmp}/vestrane-e2e.XXXXXX")
