@@ -108,7 +108,7 @@ void CommittedPictures::initTestCase()
     QProcess generator;
     generator.setProcessEnvironment(environment);
     generator.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    generator.start(QStringLiteral(VESTRANE_PICTURE_GENERATOR), {drawn.path()});
+    generator.start(QStringLiteral(VESTRANE_PICTURE_GENERATOR), {assets + QStringLiteral("/generator/grids"), drawn.path()});
     QVERIFY2(generator.waitForFinished(60'000), qPrintable(generator.errorString()));
     QVERIFY2(generator.exitStatus() == QProcess::NormalExit && generator.exitCode() == 0,
              generator.readAllStandardError().constData());

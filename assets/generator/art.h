@@ -1,7 +1,9 @@
 // Drawing functions of the picture generator. Each returns finished pixels;
-// main.cpp writes them to assets/pictures/ and assets/icons/.
+// main.cpp writes them to assets/pictures/ and assets/icons/. `grids` is the
+// folder of the pixel-art sources (assets/generator/grids).
 #pragma once
 
+#include <QDir>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -14,11 +16,11 @@ QImage drawBlankStrip();
 QImage drawInstructionPicture();
 
 // The tool box: 65 x 221, Format_RGB888.
-QImage drawToolBox();
+QImage drawToolBox(const QDir &grids);
 
 // The window icon: the 32 x 32 image first, then the 16 x 16 one, Format_ARGB32
 // with fully transparent pixels around the pens and only the 16 standard colours.
-QList<QImage> drawWindowIcons();
+QList<QImage> drawWindowIcons(const QDir &grids);
 
 // Writes a .ico with one 4-bit, 16-colour image per entry and its AND mask.
 bool writeIcoFile(const QString &path, const QList<QImage> &images);

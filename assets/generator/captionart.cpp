@@ -7,10 +7,10 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStringView>
 
 #include <algorithm>
 #include <array>
-#include <string_view>
 
 namespace {
 
@@ -36,16 +36,17 @@ constexpr int descenderBottom = secondLineBaseline + 3;
 constexpr int faintestShade = 64;
 
 struct Caption {
-    std::u16string_view first;
-    std::u16string_view second = {}; // empty for a one-line caption
-    int baseline = 20;               // one-line caption: lowest row of its capitals
-    int width = 0;                   // one-line caption: inked width wanted, 0 = as set
-    int secondLeft = 0;              // two-line caption: inked span of the second line
+    QStringView first;
+    QStringView second = {}; // empty for a one-line caption
+    int baseline = 20;       // one-line caption: lowest row of its capitals
+    int width = 0;           // one-line caption: inked width wanted, 0 = as set
+    int secondLeft = 0;      // two-line caption: inked span of the second line
     int secondRight = 0;
 };
 
-// Indexed by strip index. Most captions sit with their capitals on rows 9-20;
-// a few stand a row higher or lower, as the board's strips always had them.
+// Indexed by strip index. The one-line captions do not all stand at one height:
+// most have their capitals on rows 9-20, strip 11 a row higher and strips 3, 9,
+// 13, 14 and 15 a row lower.
 constexpr std::array<Caption, 16> captions{{
     {.first = u"Изчертаване на елипса"},
     {.first = u"Изтриване с гумичка"},
@@ -64,14 +65,9 @@ constexpr std::array<Caption, 16> captions{{
     {.first = u"Оцветяване със спрей"},
     {.first = u"Запълване на контури с цвят", .baseline = 21},
     {.first = u"Изчертаване на правоъгълник", .baseline = 21},
-    // The longest caption keeps the width it has always had on the board.
+    // The longest caption is spread to 263 inked columns; the font alone sets it in 259.
     {.first = u"Избор на цвят от изображението", .baseline = 21, .width = 263},
 }};
-
-QString toQString(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
 
 // Bold 16 px Liberation Sans with its vertical hinting gives 12-pixel capitals,
 // 9-pixel small letters and 3-pixel descenders.
@@ -204,19 +200,19 @@ QImage drawBlankStrip()
 QImage drawCaptionStrip(int stripIndex)
 {
     const Caption &caption = captions.at(stripIndex);
-    const bool twoLines = !caption.second.empty();
+    const bool twoLines = !caption.second.isEmpty();
 
     QImage mask(stripWidth, stripHeight, QImage::Format_Alpha8);
     mask.fill(0);
     if (twoLines) {
         const QFont font = twoLineFont();
-        setLine(mask, toQString(caption.first), font, firstLineBaseline, firstLineLeft,
+        setLine(mask, caption.first.toString(), font, firstLineBaseline, firstLineLeft,
                 firstLineRight - firstLineLeft + 1, faintestShade);
-        setLine(mask, toQString(caption.second), font, secondLineBaseline, caption.secondLeft,
+        setLine(mask, caption.second.toString(), font, secondLineBaseline, caption.secondLeft,
                 caption.secondRight - caption.secondLeft + 1, faintestShade);
         squareDescenders(mask);
     } else {
-        setLine(mask, toQString(caption.first), oneLineFont(), caption.baseline, -1, caption.width);
+        setLine(mask, caption.first.toString(), oneLineFont(), caption.baseline, -1, caption.width);
     }
 
     // The one-line captions are smoothed into the beige; the two-line ones

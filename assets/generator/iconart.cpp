@@ -4,7 +4,6 @@
 #include "pixelgrid.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -89,16 +88,16 @@ QByteArray iconImageData(const QImage &source)
 
 } // namespace
 
-QList<QImage> drawWindowIcons()
+QList<QImage> drawWindowIcons(const QDir &grids)
 {
-    const QDir grids(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("grids/icon")));
-    const PixelGrid::Palette palette = PixelGrid::readPalette(grids.filePath(QStringLiteral("palette.txt")));
+    const QDir icon(grids.filePath(QStringLiteral("icon")));
+    const PixelGrid::Palette palette = PixelGrid::readPalette(icon.filePath(QStringLiteral("palette.txt")));
     if (palette.isEmpty())
         return {};
 
     QList<QImage> icons;
     for (const int size : {32, 16}) {
-        const PixelGrid::Grid grid = PixelGrid::readGrid(grids.filePath(QStringLiteral("pens-%1.grid").arg(size)), palette);
+        const PixelGrid::Grid grid = PixelGrid::readGrid(icon.filePath(QStringLiteral("pens-%1.grid").arg(size)), palette);
         if (grid.image.size() != QSize(size, size)) {
             qWarning("the %dx%d window icon grid is missing or not %d pixels square", size, size, size);
             return {};

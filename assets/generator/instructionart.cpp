@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStringView>
 
 #include <algorithm>
 #include <array>
@@ -36,7 +37,7 @@ constexpr int maximumStretchChange = 12;
 constexpr int descenderDepth = 3;
 
 struct TextLine {
-    std::u16string_view text;
+    QStringView text;
     bool bold;
     QRgb colour;
     int left;     // first inked column of the text
@@ -59,11 +60,6 @@ constexpr std::array<TextLine, 9> lines{{
     {u"Компютърът ще засича времето ви за работа и ще следи грешните", false, navy, 92, 575, 155, 147},
     {u"ви отговори.", false, navy, 92, 180, 173, 0},
 }};
-
-QString toQString(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
 
 // Bold lines are smoothed; regular lines are drawn in the pure colour alone,
 // with whole-pixel hinting so that their thin strokes stay one pixel wide.
@@ -154,7 +150,7 @@ int givenGap(const TextLine &line, qsizetype gap)
 // the narrowest or widest first, never beyond the bounds.
 LineLayout fitLine(const TextLine &line, const QFont &font)
 {
-    LineLayout set{inkWords(toQString(line.text), font, line.baseline), {}};
+    LineLayout set{inkWords(line.text.toString(), font, line.baseline), {}};
     int free = line.right - line.left + 1;
     QList<qsizetype> adjustable;
     for (qsizetype i = 0; i < set.words.size(); ++i) {
@@ -195,9 +191,9 @@ LineLayout fitLine(const TextLine &line, const QFont &font)
     return set;
 }
 
-// The usual squeeze fits most lines; a line whose words ran wider or narrower
-// in the picture than Liberation Sans sets them gets the face nearest the usual
-// one that lets its gaps reach the right end.
+// The usual squeeze fits most lines. Where Liberation Sans sets a line's words
+// too wide or too narrow for its gaps to bring it to its right end, the line
+// gets the face nearest the usual one that does.
 LineLayout layOutLine(const TextLine &line)
 {
     for (int change = 0; change <= maximumStretchChange; ++change) {

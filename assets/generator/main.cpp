@@ -1,5 +1,8 @@
-// Draws every built-in picture and writes it beside the program's sources.
-// Usage: picture-generator <assets folder>
+// Draws every built-in picture from the pixel grids and the caption texts.
+// Usage: picture-generator <grids folder> <assets folder>
+// The grids folder is assets/generator/grids. The pictures go to pictures/ and
+// icons/ in the assets folder: assets/ itself to redraw them, a temporary folder
+// to compare them with the committed ones.
 #include "art.h"
 
 #include <QDir>
@@ -19,11 +22,12 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
-    if (argc != 2) {
-        err << "usage: picture-generator <assets folder>\n";
+    if (argc != 3) {
+        err << "usage: picture-generator <grids folder> <assets folder>\n";
         return 2;
     }
-    const QDir assets(QString::fromLocal8Bit(argv[1]));
+    const QDir grids(QString::fromLocal8Bit(argv[1]));
+    const QDir assets(QString::fromLocal8Bit(argv[2]));
     assets.mkpath("pictures");
     assets.mkpath("icons/16x16");
     assets.mkpath("icons/32x32");
@@ -34,9 +38,9 @@ int main(int argc, char *argv[])
                       assets.filePath(QString("pictures/strip%1.bmp").arg(i, 2, 10, QChar('0'))));
     ok &= saveBmp(drawBlankStrip(), assets.filePath("pictures/blank.bmp"));
     ok &= saveBmp(drawInstructionPicture(), assets.filePath("pictures/instructions.bmp"));
-    ok &= saveBmp(drawToolBox(), assets.filePath("pictures/toolbox.bmp"));
+    ok &= saveBmp(drawToolBox(grids), assets.filePath("pictures/toolbox.bmp"));
 
-    const QList<QImage> icons = drawWindowIcons();
+    const QList<QImage> icons = drawWindowIcons(grids);
     ok &= writeIcoFile(assets.filePath("pictures/vestrane.ico"), icons);
     ok &= icons.value(0).save(assets.filePath("icons/32x32/vestrane.png"), "PNG");
     ok &= icons.value(1).save(assets.filePath("icons/16x16/vestrane.png"), "PNG");

@@ -5,7 +5,6 @@
 #include "pixelgrid.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -51,7 +50,7 @@ void drawPressedCell(QImage &image, const QRect &cell)
 
 } // namespace
 
-QImage drawToolBox()
+QImage drawToolBox(const QDir &grids)
 {
     QImage image(65, 221, QImage::Format_RGB32);
 
@@ -66,16 +65,16 @@ QImage drawToolBox()
 
     drawPressedCell(image, QRect(gridLeft, gridTop + 3 * cellSize, cellSize, cellSize));
 
-    const QDir grids(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("grids/toolbox")));
-    const PixelGrid::Palette palette = PixelGrid::readPalette(grids.filePath(QStringLiteral("palette.txt")));
-    const QStringList tools = grids.entryList({QStringLiteral("*.grid")}, QDir::Files, QDir::Name);
+    const QDir toolbox(grids.filePath(QStringLiteral("toolbox")));
+    const PixelGrid::Palette palette = PixelGrid::readPalette(toolbox.filePath(QStringLiteral("palette.txt")));
+    const QStringList tools = toolbox.entryList({QStringLiteral("*.grid")}, QDir::Files, QDir::Name);
     if (palette.isEmpty() || tools.size() != 16) {
-        qWarning("the tool box needs a palette and sixteen grids in %s", qPrintable(grids.path()));
+        qWarning("the tool box needs a palette and sixteen grids in %s", qPrintable(toolbox.path()));
         return {};
     }
 
     for (const QString &tool : tools) {
-        const PixelGrid::Grid icon = PixelGrid::readGrid(grids.filePath(tool), palette);
+        const PixelGrid::Grid icon = PixelGrid::readGrid(toolbox.filePath(tool), palette);
         if (icon.image.isNull())
             return {};
         for (int y = 0; y < icon.image.height(); ++y) {
