@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const QString assets = QStringLiteral(VESTRANE_ASSETS_DIR);
@@ -117,7 +120,17 @@ void CommittedPictures::initTestCase()
 // A picture that the generator no longer draws, or a new one not yet committed.
 void CommittedPictures::generatorDrawsEveryCommittedPictureAndNoOther()
 {
-    QCOMPARE(picturesBelow(drawn.path()), picturesBelow(assets));
+    const QStringList fresh = picturesBelow(drawn.path());
+    const QStringList committed = picturesBelow(assets);
+    QStringList notCommitted;
+    QStringList notDrawn;
+    std::set_difference(fresh.begin(), fresh.end(), committed.begin(), committed.end(),
+                        std::back_inserter(notCommitted));
+    std::set_difference(committed.begin(), committed.end(), fresh.begin(), fresh.end(),
+                        std::back_inserter(notDrawn));
+    QVERIFY2(notCommitted.isEmpty() && notDrawn.isEmpty(),
+             qPrintable(QStringLiteral("drawn but not committed: %1; committed but not drawn: %2")
+                            .arg(notCommitted.join(u' '), notDrawn.join(u' '))));
 }
 
 void CommittedPictures::addRows(bool withText)

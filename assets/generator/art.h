@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -11,9 +12,11 @@
 // Caption strips and the blank strip: 298 x 32, Format_RGB888.
 QImage drawCaptionStrip(int stripIndex); // stripIndex 0..15
 QImage drawBlankStrip();
+QList<QFont> captionFonts(); // the fonts the captions are set in
 
 // The instruction picture: 650 x 230, Format_RGB888.
 QImage drawInstructionPicture();
+QList<QFont> instructionFonts(); // the fonts its lines are set in
 
 // The tool box: 65 x 221, Format_RGB888.
 QImage drawToolBox(const QDir &grids);
@@ -24,3 +27,7 @@ QList<QImage> drawWindowIcons(const QDir &grids);
 
 // Writes a .ico with one 4-bit, 16-colour image per entry and its AND mask.
 bool writeIcoFile(const QString &path, const QList<QImage> &images);
+
+// One line naming the font file that Qt draws `font` with: family, style,
+// version and the checksum of the file.
+QString fontFileRecord(const QFont &font);

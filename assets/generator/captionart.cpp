@@ -197,6 +197,11 @@ QImage drawBlankStrip()
     return framedStrip(white);
 }
 
+QList<QFont> captionFonts()
+{
+    return {oneLineFont(), twoLineFont()};
+}
+
 QImage drawCaptionStrip(int stripIndex)
 {
     const Caption &caption = captions.at(stripIndex);

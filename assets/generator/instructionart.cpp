@@ -237,6 +237,11 @@ void paintBullet(QImage &picture, int top)
 
 } // namespace
 
+QList<QFont> instructionFonts()
+{
+    return {lineFont(true, usualStretch), lineFont(false, usualStretch)};
+}
+
 QImage drawInstructionPicture()
 {
     QImage picture(pictureWidth, pictureHeight, QImage::Format_RGB888);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -14,6 +15,20 @@ namespace {
 bool saveBmp(const QImage &image, const QString &path)
 {
     return image.convertToFormat(QImage::Format_RGB888).save(path, "BMP");
+}
+
+// The font files the text pictures are drawn with, one line each.
+bool saveFontRecord(const QString &path)
+{
+    QStringList files;
+    for (const QFont &font : captionFonts() + instructionFonts())
+        files.append(fontFileRecord(font));
+    files.removeDuplicates();
+    const QByteArray record = "# The font files that the generator drew the caption strips and the instruction\n"
+                              "# picture with, as Qt found them: family and style, version, checksum of the file.\n"
+                              + files.join(u'\n').toUtf8() + '\n';
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(record) == record.size() && file.commit();
 }
 
 } // namespace
@@ -38,6 +53,7 @@ int main(int argc, char *argv[])
                       assets.filePath(QString("pictures/strip%1.bmp").arg(i, 2, 10, QChar('0'))));
     ok &= saveBmp(drawBlankStrip(), assets.filePath("pictures/blank.bmp"));
     ok &= saveBmp(drawInstructionPicture(), assets.filePath("pictures/instructions.bmp"));
+    ok &= saveFontRecord(assets.filePath("pictures/fonts.txt"));
     ok &= saveBmp(drawToolBox(grids), assets.filePath("pictures/toolbox.bmp"));
 
     const QList<QImage> icons = drawWindowIcons(grids);
