@@ -25,6 +25,10 @@ QImage drawToolBox(const QDir &grids);
 // with fully transparent pixels around the pens and only the 16 standard colours.
 QList<QImage> drawWindowIcons(const QDir &grids);
 
+// Pixel art `factor` times as large, each pixel a square block of its colour:
+// no smoothing, so the edges stay as sharp as in the small picture.
+QImage enlargePixelArt(const QImage &image, int factor);
+
 // Writes a .ico with one 4-bit, 16-colour image per entry and its AND mask.
 bool writeIcoFile(const QString &path, const QList<QImage> &images);
 

@@ -107,6 +107,11 @@ QList<QImage> drawWindowIcons(const QDir &grids)
     return icons;
 }
 
+QImage enlargePixelArt(const QImage &image, int factor)
+{
+    return image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
 bool writeIcoFile(const QString &path, const QList<QImage> &images)
 {
     QList<QByteArray> imageData;

@@ -46,6 +46,7 @@ int main(int argc, char *argv[])
     assets.mkpath("pictures");
     assets.mkpath("icons/16x16");
     assets.mkpath("icons/32x32");
+    assets.mkpath("icons/48x48");
 
     bool ok = true;
     for (int i = 0; i < 16; ++i)
@@ -60,6 +61,8 @@ int main(int argc, char *argv[])
     ok &= writeIcoFile(assets.filePath("pictures/vestrane.ico"), icons);
     ok &= icons.value(0).save(assets.filePath("icons/32x32/vestrane.png"), "PNG");
     ok &= icons.value(1).save(assets.filePath("icons/16x16/vestrane.png"), "PNG");
+    // The icon theme falls back to 48 x 48: the 16 x 16 pens, tripled.
+    ok &= enlargePixelArt(icons.value(1), 3).save(assets.filePath("icons/48x48/vestrane.png"), "PNG");
 
     if (!ok)
         err << "picture-generator: could not write every picture\n";
