@@ -111,7 +111,8 @@ void CommittedPictures::initTestCase()
     QProcess generator;
     generator.setProcessEnvironment(environment);
     generator.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    generator.start(QStringLiteral(VESTRANE_PICTURE_GENERATOR), {assets + QStringLiteral("/generator/grids"), drawn.path()});
+    generator.start(QStringLiteral(VESTRANE_PICTURE_GENERATOR),
+                    {assets + QStringLiteral("/generator/grids"), drawn.path()});
     QVERIFY2(generator.waitForFinished(60'000), qPrintable(generator.errorString()));
     QVERIFY2(generator.exitStatus() == QProcess::NormalExit && generator.exitCode() == 0,
              generator.readAllStandardError().constData());
@@ -152,18 +153,15 @@ void CommittedPictures::compareWithCommitted(const QString &file)
     const QByteArray fresh = contents(drawn.filePath(file));
     QVERIFY2(!committed.isEmpty(), qPrintable(file + QStringLiteral(" is not committed")));
     QVERIFY(!fresh.isEmpty());
-    if (file.endsWith(QLatin1String(".png")) || committed != fresh) {
-        const QImage committedImage = QImage::fromData(committed);
-        const QImage freshImage = QImage::fromData(fresh);
-        QString difference = pixelDifference(committedImage, freshImage);
-        if (difference.isEmpty() && committed != fresh && !file.endsWith(QLatin1String(".png"))) {
-            qsizetype at = 0;
-            while (at < committed.size() && at < fresh.size() && committed[at] == fresh[at])
-                ++at;
-            difference = QStringLiteral("byte %1 differs").arg(at);
-        }
-        QVERIFY2(difference.isEmpty(), qPrintable(file + QStringLiteral(": ") + difference));
+    const bool byPixels = file.endsWith(QLatin1String(".png"));
+    if (!byPixels && committed == fresh)
+        return;
+    QString difference = pixelDifference(QImage::fromData(committed), QImage::fromData(fresh));
+    if (difference.isEmpty() && !byPixels) {
+        const auto at = std::mismatch(committed.begin(), committed.end(), fresh.begin(), fresh.end()).first;
+        difference = QStringLiteral("byte %1 differs").arg(at - committed.begin());
     }
+    QVERIFY2(difference.isEmpty(), qPrintable(file + QStringLiteral(": ") + difference));
 }
 
 void CommittedPictures::picturesWithoutTextMatchTheGenerator_data()
@@ -177,7 +175,8 @@ void CommittedPictures::picturesWithoutTextMatchTheGenerator()
     compareWithCommitted(file);
 }
 
-// Other font files set the captions differently: there the check says so and stops.
+// Other font files than those recorded beside the pictures set the text differently:
+// there the check says so and skips these pictures.
 void CommittedPictures::picturesWithTextMatchTheGenerator_data()
 {
     const QByteArray committedFonts = fontFiles(assets + QStringLiteral("/pictures/fonts.txt"));
