@@ -40,9 +40,10 @@ needs() {
     fi
     if [ "${2:-}" = tests ]; then
         qt_components+=(Test)
-        # The end-to-end test's X server, window manager, mouse, keyboard and screenshots.
+        # The end-to-end test's X server, window manager, mouse, keyboard and screenshots,
+        # and the desktop entry's validator.
         for tool in Xvfb:xvfb openbox:openbox xdotool:xdotool wmctrl:wmctrl xprop:x11-utils \
-            xwininfo:x11-utils xwd:x11-apps convert:imagemagick; do
+            xwininfo:x11-utils xwd:x11-apps convert:imagemagick desktop-file-validate:desktop-file-utils; do
             has "${tool%%:*}" || lacks "${tool#*:}" "${tool%%:*}"
         done
     fi
