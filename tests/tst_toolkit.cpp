@@ -392,6 +392,80 @@ private slots:
         QCOMPARE(changes.count(), bar->Value() == 2 ? 0 : 1);
     }
 
+    void heldScrollBarLetsGoWithoutAChangeWhenTheProgramLosesTheMouse_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("loss");
+        for (const char *loss : {"hide", "minimise", "deactivate", "application"}) {
+            QTest::addRow("thumb, %s", loss) << int(QStyle::SC_ScrollBarSlider) << QString::fromLatin1(loss);
+            QTest::addRow("right arrow, %s", loss) << int(QStyle::SC_ScrollBarAddLine) << QString::fromLatin1(loss);
+        }
+        QTest::newRow("track, deactivate") << int(QStyle::SC_ScrollBarAddPage) << "deactivate";
+    }
+
+    // As a strip drag: the window system takes the mouse away and the release goes
+    // elsewhere. The press ends as if let go with the thumb on Value: no Change, no
+    // part left drawn pressed, no arrow or track repeating on.
+    void heldScrollBarLetsGoWithoutAChangeWhenTheProgramLosesTheMouse()
+    {
+        QFETCH(int, part);
+        QFETCH(QString, loss);
+        const bool thumb = part == QStyle::SC_ScrollBarSlider;
+
+        auto *form = keep(new ScrollBarForm);
+        form->Show();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        ScrollBar *bar = form->Bar;
+        // A press on an arrow or the track moves the bar at once, a thumb drag only when let go.
+        const int valueHeld = thumb ? 0 : 1;
+        bar->setValue(valueHeld);
+        const QImage looksLetGo = bar->grab().toImage();
+        bar->setValue(0);
+        QSignalSpy changes(bar, &ScrollBar::Change);
+
+        QWindow *window = form->windowHandle();
+        const QPoint pressAt = ScrollBarPart(bar, QStyle::SubControl(part)).center();
+        QTest::mousePress(window, Qt::LeftButton, {}, pressAt);
+        if (thumb) {
+            QTest::mouseMove(window, pressAt + QPoint(60, 0));
+            QTest::mouseMove(window, pressAt + QPoint(120, 0));
+            QVERIFY(bar->sliderPosition() >= 5);
+        }
+        QCOMPARE(bar->Value(), valueHeld);
+        const int changesHeld = int(changes.count());
+
+        if (loss == QLatin1String("hide")) {
+            form->hide();
+        } else if (loss == QLatin1String("minimise")) {
+            form->showMinimized();
+        } else if (loss == QLatin1String("deactivate")) {
+            auto *other = keep(new Form(QSize(100, 50)));
+            other->Show();
+            QVERIFY(QTest::qWaitForWindowActive(other));
+        } else {
+            emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+        }
+
+        QVERIFY(!bar->isSliderDown());
+        QCOMPARE(bar->sliderPosition(), valueHeld);
+        if (!thumb)
+            QTest::qWait(600); // longer than a held arrow or track waits before it repeats
+        QCOMPARE(bar->Value(), valueHeld);
+        QCOMPARE(changes.count(), changesHeld);
+
+        // Coming back: the release the program never saw, then a click on the right arrow.
+        form->showNormal();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QCOMPARE(bar->grab().toImage(), looksLetGo);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, pressAt);
+        QCOMPARE(bar->Value(), valueHeld);
+        QCOMPARE(changes.count(), changesHeld);
+        QTest::mouseClick(window, Qt::LeftButton, {}, ScrollBarPart(bar, QStyle::SC_ScrollBarAddLine).center());
+        QCOMPARE(bar->Value(), valueHeld + 1);
+        QCOMPARE(changes.count(), changesHeld + 1);
+    }
+
     void scrollBarOpensNoMenu_data()
     {
         QTest::addColumn<bool>("byKey");

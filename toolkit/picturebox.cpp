@@ -1,6 +1,7 @@
 #include "toolkit/picturebox.h"
 
 #include "toolkit/dragoutline.h"
+#include "toolkit/mouselosswatch.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -14,10 +15,12 @@ PictureBox::PictureBox(QWidget *container, QString name, int index)
     : QFrame(container)
     , name_(std::move(name))
     , index_(index)
+    , mouseLoss_(new MouseLossWatch(this))
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(borderWidth);
     setFocusPolicy(Qt::TabFocus);
+    connect(mouseLoss_, &MouseLossWatch::Lost, this, &PictureBox::endDrag);
 }
 
 PictureBox::~PictureBox()
@@ -87,10 +90,6 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 
 bool PictureBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == window() && losesTheMouse(event)) {
-        endDrag();
-        return false;
-    }
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -110,21 +109,6 @@ bool PictureBox::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-bool PictureBox::losesTheMouse(const QEvent *event) const
-{
-    // The window system takes the grab away from a window that is hidden, minimised
-    // or no longer active, and the button's release then never reaches the program.
-    switch (event->type()) {
-    case QEvent::Hide:
-    case QEvent::WindowDeactivate:
-        return true;
-    case QEvent::WindowStateChange:
-        return window()->isMinimized();
-    default:
-        return false;
-    }
-}
-
 void PictureBox::beginDrag(QPoint grip)
 {
     grip_ = grip;
@@ -132,10 +116,7 @@ void PictureBox::beginDrag(QPoint grip)
     outline_->show();
     outline_->raise();
     qApp->installEventFilter(this);
-    applicationLeft_ = connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive)
-            endDrag();
-    });
+    mouseLoss_->Start();
     // Moves without a button held reach the box only while it tracks the mouse.
     setMouseTracking(true);
     grabMouse();
@@ -153,7 +134,7 @@ void PictureBox::endDrag()
     releaseMouse();
     setMouseTracking(false);
     qApp->removeEventFilter(this);
-    disconnect(applicationLeft_);
+    mouseLoss_->Stop();
     delete outline_;
 }
 

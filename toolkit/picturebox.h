@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class DragOutline;
+class MouseLossWatch;
 
 // A picture in a 2-pixel sunken border, with a text Tag.
 //
@@ -56,7 +57,6 @@ private:
     void beginDrag(QPoint grip);
     void moveOutline(QPointF globalPos);
     void endDrag();
-    bool losesTheMouse(const QEvent *event) const;
     static PictureBox *dropTargetAt(QPoint globalPos);
 
     QString name_;
@@ -67,5 +67,5 @@ private:
     DragMode dragMode_ = DragMode::Manual;
     QPoint grip_;
     QPointer<DragOutline> outline_;
-    QMetaObject::Connection applicationLeft_;
+    MouseLossWatch *mouseLoss_;
 };

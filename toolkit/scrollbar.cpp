@@ -1,9 +1,14 @@
 #include "toolkit/scrollbar.h"
 
+#include "toolkit/mouselosswatch.h"
+
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 ScrollBar::ScrollBar(QWidget *container)
     : QScrollBar(Qt::Horizontal, container)
+    , mouseLoss_(new MouseLossWatch(this))
 {
     setRange(0, 0);
     setSingleStep(1);
@@ -20,6 +25,7 @@ ScrollBar::ScrollBar(QWidget *container)
         reported_ = value;
         emit Change();
     });
+    connect(mouseLoss_, &MouseLossWatch::Lost, this, &ScrollBar::letGo);
 }
 
 void ScrollBar::keyPressEvent(QKeyEvent *event)
@@ -33,4 +39,27 @@ void ScrollBar::keyPressEvent(QKeyEvent *event)
         return;
     }
     QScrollBar::keyPressEvent(event);
+}
+
+void ScrollBar::mousePressEvent(QMouseEvent *event)
+{
+    QScrollBar::mousePressEvent(event);
+    // Qt holds the thumb down, or repeats an arrow or the track, until the release.
+    if (isSliderDown() || repeatAction() != SliderNoAction)
+        mouseLoss_->Start();
+}
+
+void ScrollBar::mouseReleaseEvent(QMouseEvent *event)
+{
+    QScrollBar::mouseReleaseEvent(event);
+    if (event->buttons() == Qt::NoButton) // Qt lets go only once every button is up
+        mouseLoss_->Stop();
+}
+
+void ScrollBar::letGo()
+{
+    // Letting go of the thumb away from Value would make its place the new Value.
+    setSliderPosition(value());
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &release);
 }

@@ -6,7 +6,8 @@
 #
 # First run: the instruction window, Space to the board, strips dragged into slots,
 # a failed check with its red lines (the board's close box doing nothing meanwhile), a
-# drag lost to a minimised window, paging the pool, the whole exercise solved, the
+# strip drag and a thumb drag lost to a minimised window, paging the pool, the whole
+# exercise solved, the
 # closing message and a clean exit. Second run: closing the instruction window through
 # its frame ends the program at once. Third run, on a 640 x 480 screen: both windows
 # keep their title bars on it, and closing the board through its frame ends the program. On failure the screenshots and logs stay in a
@@ -242,7 +243,9 @@ slot_red() { echo "$((slot_x[$1] + 2 + red_x[$1])),$((slot_y[$1] + 2 + red_y[$1]
 pool_inside=258,468 pool_picture=248,452,298,32
 pool_centre=(397 468)
 board_ok=(740 516)
+scroll_bar=244,498,305,33
 scroll_right_arrow=(540 514)
+scroll_thumb_at_0=(270 514) # with 15 strips in the pool a position is 18 pixels
 
 # What the board should hold, followed step by step: the pool order (strip indices),
 # the scroll position, each slot's strip (-1 empty), and each strip's picture checksum
@@ -426,6 +429,29 @@ board_unchanged() {
     [ "$(measure "$shot" "$(slot_inside 0)")" = "$white" ] && pool_shows "$shot"
 }
 wait_for 5 "the board unchanged after the lost drag" board_unchanged
+
+# A thumb drag that loses the mouse: the thumb is dragged about seven positions, the
+# board is minimised mid-drag and the button let go while it is away. Back, the scroll
+# bar looks as before the press (the pointer stands where it was let go, in both
+# shots), the pool still shows the strip at position 0, and the arrow click below pages
+# by one.
+xdotool mousemove $((ox + scroll_thumb_at_0[0] + 126)) $((oy + scroll_thumb_at_0[1])) sleep 0.1
+bar_before=$(measure "$(shoot before-thumb-drag)" "$scroll_bar")
+xdotool mousemove $((ox + scroll_thumb_at_0[0])) $((oy + scroll_thumb_at_0[1])) mousedown 1 sleep 0.05 \
+    mousemove $((ox + scroll_thumb_at_0[0] + 63)) $((oy + scroll_thumb_at_0[1])) sleep 0.05 \
+    mousemove $((ox + scroll_thumb_at_0[0] + 126)) $((oy + scroll_thumb_at_0[1])) sleep 0.1
+thumb_moved() { [ "$(measure "$(shoot thumb-dragged)" "$scroll_bar")" != "$bar_before" ]; }
+wait_for 5 "thumb following the pointer" thumb_moved
+xdotool windowminimize --sync "$board"
+xdotool mouseup 1 sleep 0.1
+xdotool windowactivate --sync "$board" 2>/dev/null
+wait_for 5 "active board after the lost thumb drag" is_active "$board"
+scroll_bar_as_before() {
+    local shot
+    shot=$(shoot back-after-lost-thumb-drag)
+    [ "$(measure "$shot" "$scroll_bar")" = "$bar_before" ] && pool_shows "$shot"
+}
+wait_for 5 "scroll bar as before the lost thumb drag, with the pool at position 0" scroll_bar_as_before
 
 # Page with the scroll bar: its right arrow by mouse, then the End key on it.
 xdotool mousemove $((ox + scroll_right_arrow[0])) $((oy + scroll_right_arrow[1])) click 1
