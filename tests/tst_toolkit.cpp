@@ -711,6 +711,67 @@ private slots:
         QCOMPARE(buttons, 1);
         QVERIFY(modal);
     }
+    void messageBoxAnswersOnlyAFreshPress_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("flagged"); // false: each repeat comes as a release and a press of one moment
+
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << "\r" << true;
+        QTest::newRow("Return, repeats not flagged") << int(Qt::Key_Return) << int(Qt::NoModifier) << "\r" << false;
+        QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << " " << true;
+        QTest::newRow("Space, repeats not flagged") << int(Qt::Key_Space) << int(Qt::NoModifier) << " " << false;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << "\x1b" << true;
+    }
+
+    // A key held on the check button repeats into the box that its first press opened:
+    // the repeats must not close it before the learner could read it. X sends each
+    // repeat as a release and a press stamped with the same moment; Qt flags the pair
+    // as a repeat only when both reach it together, which a busy machine can prevent.
+    void messageBoxAnswersOnlyAFreshPress()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(bool, flagged);
+
+        auto *owner = keep(new Form(QSize(100, 50)));
+        owner->Show();
+        StrayBoxes strays; // closes a box the keys leave open, so that a fault cannot hang the test
+        strays.Pause();
+        bool openAfterRepeats = false, closedByFreshPress = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box && QTest::qWaitForWindowActive(box)) {
+                QWidget *focus = QApplication::focusWidget();
+                const auto send = [&](QEvent::Type type, quint64 at, bool autoRepeat) {
+                    QKeyEvent event(type, key, Qt::KeyboardModifiers(modifiers), text, autoRepeat);
+                    event.setTimestamp(at);
+                    QApplication::sendEvent(focus, &event);
+                };
+                // The key went down at 1000 ms, before the box opened, and repeats each 40 ms.
+                for (quint64 at = 1660; at < 1800 && box->isVisible(); at += 40) {
+                    send(QEvent::KeyRelease, at, flagged);
+                    send(QEvent::KeyPress, at, flagged);
+                }
+                send(QEvent::KeyRelease, 1810, false);
+                openAfterRepeats = box->isVisible();
+                if (openAfterRepeats) {
+                    send(QEvent::KeyPress, 2500, false);
+                    send(QEvent::KeyRelease, 2600, false);
+                    closedByFreshPress = !box->isVisible();
+                }
+            }
+            strays.Resume();
+        });
+        MessageBox::Show(owner, QStringLiteral("Имате грешни отговори."), MessageBox::Icon::Exclamation, QString());
+
+        QVERIFY(openAfterRepeats);
+        QVERIFY(closedByFreshPress);
+        QCOMPARE(strays.Count(), 0);
+    }
 };
 
 VESTRANE_TEST_MAIN(ToolkitTest)

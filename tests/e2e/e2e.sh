@@ -5,9 +5,9 @@
 #   e2e.sh PATH/TO/vestrane
 #
 # First run: the instruction window, Space to the board, strips dragged into slots,
-# a failed check with its red lines (the board's close box doing nothing meanwhile), a
-# strip drag and a thumb drag lost to a minimised window, paging the pool, the whole
-# exercise solved, the
+# a failed check with its red lines (the board's close box doing nothing meanwhile),
+# Return held on the check button, a strip drag and a thumb drag lost to a minimised
+# window, paging the pool, the whole exercise solved, the
 # closing message and a clean exit. Second run: closing the instruction window through
 # its frame ends the program at once. Third run, on a 640 x 480 screen: both windows
 # keep their title bars on it, and closing the board through its frame ends the program. On failure the screenshots and logs stay in a
@@ -411,6 +411,24 @@ no_red_lines "$shot"
 [ "$(measure "$shot" "$(slot_inside 0)")" = "$white" ] || fail "the wrong slot was not emptied"
 [ "$(measure "$shot" "$(slot_picture 7)")" = "${strip_picture[0]}" ] || fail "the right slot lost its strip"
 pool_shows "$shot" || fail "the pool does not show strip ${pool[scroll]} after the warning"
+
+# Return held on the check button, which has the focus since it was clicked: the first
+# press checks again and opens the warning; the key's repeats leave it open, and only a
+# fresh press answers it. Nothing is wrongly placed, so nothing goes back to the pool.
+xdotool keydown Return
+wait_for 10 "warning box after Return on the check button" box_open
+wait_for 5 "active warning box under a held Return" is_active "$box"
+sleep 1.5
+if ! is_listed "$box"; then
+    xdotool keyup Return
+    fail "the repeats of Return held on the check button closed the warning"
+fi
+xdotool keyup Return
+sleep 0.2
+is_listed "$box" || fail "letting go of Return closed the warning"
+xdotool key Return
+wait_for 10 "warning box closed by a fresh Return" only_window 796 541
+[ "$window" = "$board" ] || fail "the board changed after the second warning"
 
 # A drag that loses the mouse: the board is minimised mid-drag, the button is let go
 # while it is away, and the board comes back. Nothing is dropped, no outline is left
