@@ -250,14 +250,14 @@ void Pazzel::CheckAnswers()
                                               : QStringLiteral("Вече нямате грешни отговори. "))
                              + QStringLiteral("\r\n") + QStringLiteral("\r\n")
                              + QStringLiteral("Времето ви на работа е ") + shownTime + QStringLiteral(".");
-        MessageBox::Show(this, text, MessageBox::Icon::Information, QString());
+        MessageBox::Show(this, text, MessageBox::Icon::Information);
         Unload();
         return;
     }
 
     state_.firstTry = false;
     MessageBox::Show(this, QStringLiteral("Имате грешни отговори. Опитайте отново!"),
-                     MessageBox::Icon::Exclamation, QString());
+                     MessageBox::Icon::Exclamation);
     RebaseClock();
     for (int i = 0; i < stripCount; ++i) {
         RedLine(i).SetVisible(false);

@@ -702,7 +702,7 @@ private slots:
             buttons = int(box->buttons().size());
             modal = box->isModal() && box->windowModality() == Qt::ApplicationModal;
         });
-        MessageBox::Show(owner, text, MessageBox::Icon(icon), QString());
+        MessageBox::Show(owner, text, MessageBox::Icon(icon));
 
         QVERIFY(seen.shown);
         QCOMPARE(seen.text, shownText);
@@ -766,7 +766,7 @@ private slots:
             }
             strays.Resume();
         });
-        MessageBox::Show(owner, QStringLiteral("Имате грешни отговори."), MessageBox::Icon::Exclamation, QString());
+        MessageBox::Show(owner, QStringLiteral("Имате грешни отговори."), MessageBox::Icon::Exclamation);
 
         QVERIFY(openAfterRepeats);
         QVERIFY(closedByFreshPress);

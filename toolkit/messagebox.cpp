@@ -40,17 +40,14 @@ private:
 
 } // namespace
 
-
 namespace MessageBox {
 
-void Show(QWidget *owner, const QString &text, Icon icon, const QString &title)
+void Show(QWidget *owner, const QString &text, Icon icon)
 {
-    const QMessageBox::Icon qtIcon = icon == Icon::Information   ? QMessageBox::Information
-                                     : icon == Icon::Exclamation ? QMessageBox::Warning
-                                                                 : QMessageBox::NoIcon;
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(qtIcon, title, shown, QMessageBox::Ok, owner);
+    QMessageBox box(icon == Icon::Information ? QMessageBox::Information : QMessageBox::Warning, QString(), shown,
+                    QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     // The box is the one window that takes keys while it is open, whichever of its
