@@ -253,6 +253,38 @@ private slots:
         QCOMPARE(clicks.count(), 1);
     }
 
+    // The drag takes every key, the release of Space included: the check button that
+    // Space holds down must come up when the drag starts, without a click.
+    void buttonHeldDownBySpaceComesUpWithoutAClickWhenADragStarts()
+    {
+        Pazzel *board = openBoard();
+        QVERIFY(QTest::qWaitForWindowActive(board));
+        StrayBoxes strays;
+        QSignalSpy clicks(board->End, &PushButton::Click);
+        board->End->setFocus();
+
+        QWindow *window = board->windowHandle();
+        QTest::keyPress(window, Qt::Key_Space);
+        QVERIFY(board->End->isDown());
+        const QPoint overSlot = centreOf(&board->Title(3));
+        QTest::mousePress(window, Qt::LeftButton, {}, centreOf(&board->FullTitle(0)));
+        QVERIFY(board->FullTitle(0).Dragging());
+        QVERIFY(!board->End->isDown());
+        QTest::keyRelease(window, Qt::Key_Space);
+        QTest::mouseMove(window, overSlot);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, overSlot);
+        QCOMPARE(board->Title(3).Tag(), QString("1"));
+
+        QVERIFY(!board->End->isDown());
+        QTest::qWait(50);
+        QCOMPARE(clicks.count(), 0);
+        QCOMPARE(strays.Count(), 0);
+        // The button still answers a fresh Space: a check, and its warning.
+        QTest::keyClick(window, Qt::Key_Space);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(strays.Count(), 1);
+    }
+
     void pressStartsNoDragOnTheseControls_data()
     {
         QTest::addColumn<QPoint>("pressAt");
@@ -711,6 +743,7 @@ private slots:
         QCOMPARE(buttons, 1);
         QVERIFY(modal);
     }
+
     void messageBoxAnswersOnlyAFreshPress_data()
     {
         QTest::addColumn<int>("key");

@@ -3,6 +3,7 @@
 #include "toolkit/dragoutline.h"
 #include "toolkit/mouselosswatch.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -115,6 +116,9 @@ void PictureBox::beginDrag(QPoint grip)
     outline_ = new DragOutline(window(), size());
     outline_->show();
     outline_->raise();
+    // The filter below takes the keys, Space's release included.
+    if (auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget()))
+        button->setDown(false);
     qApp->installEventFilter(this);
     mouseLoss_->Start();
     // Moves without a button held reach the box only while it tracks the mouse.

@@ -16,7 +16,8 @@ class MouseLossWatch;
 // and so it does when the program loses the mouse: its window hidden, minimised or
 // deactivated, the application left, or the button found up without a release.
 // While a drag is under way no other input reaches the program: a key or the wheel
-// could otherwise change the board under the dragged control.
+// could otherwise change the board under the dragged control. So a button that Space
+// holds down comes up, unclicked, when a drag starts: it would never see the release.
 class PictureBox : public QFrame
 {
     Q_OBJECT
