@@ -14,6 +14,8 @@ class Line : public QWidget
 public:
     Line(QWidget *container, QPoint from, QPoint to, QColor color);
 
+    // The line's own flag, unlike Qt's isVisible(): true even while its window is
+    // hidden or not yet shown.
     bool Visible() const { return !isHidden(); }
     void SetVisible(bool visible) { setVisible(visible); }
 

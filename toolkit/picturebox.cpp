@@ -86,7 +86,7 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
     const QPoint at = event->globalPosition().toPoint();
     endDrag();
     if (PictureBox *target = dropTargetAt(at))
-        emit target->DragDrop(target->Index(), this, target->mapFromGlobal(at));
+        target->takeDrop(this, at);
 }
 
 bool PictureBox::eventFilter(QObject *watched, QEvent *event)
@@ -140,6 +140,11 @@ void PictureBox::endDrag()
     qApp->removeEventFilter(this);
     mouseLoss_->Stop();
     delete outline_;
+}
+
+void PictureBox::takeDrop(PictureBox *source, QPoint globalPos)
+{
+    emit DragDrop(index_, source, mapFromGlobal(globalPos));
 }
 
 PictureBox *PictureBox::dropTargetAt(QPoint globalPos)

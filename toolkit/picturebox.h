@@ -35,12 +35,12 @@ public:
     void SetPicture(const QPixmap &picture);
     QString Tag() const { return tag_; }
     void SetTag(const QString &tag) { tag_ = tag; }
+    // The box's own flag, unlike Qt's isVisible(): true even while its window is
+    // hidden or not yet shown.
     bool Visible() const { return !isHidden(); }
     void SetVisible(bool visible) { setVisible(visible); }
-    bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
     void SetDragMode(DragMode mode) { dragMode_ = mode; }
-    DragMode GetDragMode() const { return dragMode_; }
 
     bool Dragging() const { return !outline_.isNull(); }
 
@@ -58,6 +58,7 @@ private:
     void beginDrag(QPoint grip);
     void moveOutline(QPointF globalPos);
     void endDrag();
+    void takeDrop(PictureBox *source, QPoint globalPos);
     static PictureBox *dropTargetAt(QPoint globalPos);
 
     QString name_;
