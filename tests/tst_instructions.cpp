@@ -226,7 +226,8 @@ void InstructionsTest::programGoesOnWhileTheBoardTakesOver()
 {
     Form8 *form = openInstructions();
     QVERIFY(QTest::qWaitForWindowExposed(form));
-    QSignalSpy ended(qobject_cast<Program *>(qApp), &Program::Ended);
+    const auto *program = qobject_cast<Program *>(qApp);
+    QSignalSpy ended(program, &Program::Ended);
 
     form->Command1->click();
     // Between the unload and the board's load no window is loaded; the program
@@ -236,7 +237,7 @@ void InstructionsTest::programGoesOnWhileTheBoardTakesOver()
 
     QCOMPARE(ended.count(), 0);
     QCOMPARE(boards().size(), 1);
-    QVERIFY(Program::AnyWindowLoaded());
+    QVERIFY(program->AnyWindowLoaded());
 }
 
 void InstructionsTest::closingTheInstructionsEndsTheProgramWithoutABoard()

@@ -640,7 +640,8 @@ private slots:
         auto *b = keep(new Form(QSize(100, 50)));
         a->Show();
         QTest::qWait(0);
-        QSignalSpy ended(qobject_cast<Program *>(qApp), &Program::Ended);
+        const auto *program = qobject_cast<Program *>(qApp);
+        QSignalSpy ended(program, &Program::Ended);
         QVERIFY(ended.isValid());
 
         // The handler runs from the event loop, as a click would run it.
@@ -658,7 +659,7 @@ private slots:
         });
         QTest::qWait(50);
         QCOMPARE(ended.count(), ends ? 1 : 0);
-        QCOMPARE(Program::AnyWindowLoaded(), !ends);
+        QCOMPARE(program->AnyWindowLoaded(), !ends);
     }
 
     void showOnAnUnloadedWindowRaisesLoadInsideTheCall_data()

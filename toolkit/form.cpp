@@ -11,6 +11,12 @@
 
 namespace {
 
+// The program that the windows tell of their loads and unloads, if there is one.
+Program *theProgram()
+{
+    return qobject_cast<Program *>(QCoreApplication::instance());
+}
+
 // A top-left corner moved right and down, as little as it takes, onto `area`.
 QPoint keptOn(const QRect &area, QPoint topLeft)
 {
@@ -28,11 +34,13 @@ void Form::Show()
 {
     if (!loaded_) {
         loaded_ = true;
+        if (Program *program = theProgram())
+            program->WindowLoaded(this);
         emit Load();
-        if (!loaded_ || isVisible()) // the Load handler unloaded or showed the window
+        if (!loaded_) // the Load handler unloaded the window
             return;
     }
-    if (isVisible())
+    if (isVisible()) // shown already, perhaps by the Load handler
         return;
     if (!placed_) {
         placeAtScreenCentre();
@@ -57,8 +65,8 @@ void Form::Unload()
         timer->SetEnabled(false);
     hide();
     deleteLater();
-    if (auto *program = qobject_cast<Program *>(qApp))
-        program->ScheduleEndCheck();
+    if (Program *program = theProgram())
+        program->WindowUnloaded(this);
 }
 
 void Form::SetPicture(const QPixmap &picture)

@@ -12,7 +12,8 @@
 // then shows it centred on the screen, or, where it is larger than the screen, with
 // its frame's top left on the screen. Unload() closes it at once (the calling
 // handler runs on), stops its timers and deletes it later; the close box unloads
-// too, and under a Program the program ends once no window is left loaded.
+// too. Under a Program the window tells it of both, and the program ends once no
+// window is left loaded.
 // Forms are always created with new and never given a parent.
 class Form : public QWidget
 {

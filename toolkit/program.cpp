@@ -1,14 +1,16 @@
 #include "toolkit/program.h"
 
-#include "toolkit/form.h"
-
 #include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <utility>
 
 Program::Program(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     // Closing one window and showing the next inside one handler must not end the
-    // program, so the toolkit decides the end itself (ScheduleEndCheck).
+    // program, so the program decides the end itself (WindowUnloaded).
     setQuitOnLastWindowClosed(false);
 }
 
@@ -16,14 +18,40 @@ Program::~Program()
 {
     // Unloaded windows wait for a deferred delete that a finished event loop no
     // longer delivers; windows still loaded end with the program.
-    const QWidgetList windows = topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (qobject_cast<Form *>(window))
+    for (auto *windows : {&unloaded_, &loaded_})
+        for (const QPointer<QWidget> &window : std::exchange(*windows, {}))
             delete window;
-    }
 }
 
-void Program::ScheduleEndCheck()
+void Program::WindowLoaded(QWidget *window)
+{
+    forget(window);
+    loaded_.emplace_back(window);
+}
+
+void Program::WindowUnloaded(QWidget *window)
+{
+    forget(window);
+    unloaded_.emplace_back(window);
+    scheduleEndCheck();
+}
+
+void Program::forget(const QWidget *window)
+{
+    for (auto *windows : {&loaded_, &unloaded_})
+        std::erase_if(*windows, [window](const QPointer<QWidget> &known) {
+            return known.isNull() || known == window;
+        });
+}
+
+bool Program::AnyWindowLoaded() const
+{
+    // A window deleted while loaded counts no more.
+    return std::any_of(loaded_.cbegin(), loaded_.cend(),
+                       [](const QPointer<QWidget> &window) { return !window.isNull(); });
+}
+
+void Program::scheduleEndCheck()
 {
     if (endCheckPending_)
         return;
@@ -39,13 +67,4 @@ void Program::endIfNoWindowLoaded()
         return;
     emit Ended();
     quit();
-}
-
-bool Program::AnyWindowLoaded()
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *window) {
-        const auto *form = qobject_cast<const Form *>(window);
-        return form && form->Loaded();
-    });
 }

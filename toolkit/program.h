@@ -1,10 +1,17 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 
-// The application object: the program runs while at least one window (Form) is
-// loaded. Whether any is left is asked only once the running handler has returned,
-// so a handler may unload one window and show another without the program ending.
+#include <vector>
+
+// The application object: the program runs while at least one window is loaded.
+// Whether any is left is asked only once the running handler has returned, so a
+// handler may unload one window and show another without the program ending.
+//
+// The windows tell the program when they are loaded and unloaded. When it ends, the
+// program deletes those of them still there: unloaded windows whose deferred delete
+// never came, and any window still loaded.
 class Program : public QApplication
 {
     Q_OBJECT
@@ -13,18 +20,23 @@ public:
     Program(int &argc, char **argv);
     ~Program() override;
 
-    // Called whenever a window is unloaded: once the running handler has returned,
-    // the program ends if no window is loaded.
-    void ScheduleEndCheck();
-    static bool AnyWindowLoaded();
+    void WindowLoaded(QWidget *window);
+    // Once the running handler has returned, the program ends if no window is loaded.
+    void WindowUnloaded(QWidget *window);
+    bool AnyWindowLoaded() const;
 
 signals:
     // The last window has gone; the event loop is told to return.
     void Ended();
 
 private:
+    // Drops `window` and every deleted window from both lists.
+    void forget(const QWidget *window);
+    void scheduleEndCheck();
     void endIfNoWindowLoaded();
 
+    std::vector<QPointer<QWidget>> loaded_;
+    std::vector<QPointer<QWidget>> unloaded_;
     // One check answers every unload of the running handler.
     bool endCheckPending_ = false;
 };
