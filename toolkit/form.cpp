@@ -17,10 +17,14 @@ Program *theProgram()
     return qobject_cast<Program *>(QCoreApplication::instance());
 }
 
-// A top-left corner moved right and down, as little as it takes, onto `area`.
-QPoint keptOn(const QRect &area, QPoint topLeft)
+// The top left of a frame of `size` centred on `area`. A frame larger than the area,
+// centred, would start above and left of it, with its title bar out of reach: its top
+// left stays on the area.
+QPoint centredFrameCorner(const QRect &area, QSize size)
 {
-    return QPoint(std::max(topLeft.x(), area.left()), std::max(topLeft.y(), area.top()));
+    QRect frame(QPoint(0, 0), size);
+    frame.moveCenter(area.center());
+    return QPoint(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
 }
 
 } // namespace
@@ -102,13 +106,10 @@ void Form::paintEvent(QPaintEvent *)
 
 bool Form::event(QEvent *event)
 {
-    // The window manager frames the window only once it is shown; the first
-    // activation or move after that is the first moment its frame is known.
-    if (keepingFrameOnScreen_ && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move)) {
-        keepFrameOnScreen();
-        if (event->type() == QEvent::WindowActivate && frameGeometry() != geometry())
-            keepingFrameOnScreen_ = false; // framed and placed
-    }
+    // The window manager frames the window only once it is shown; the first move or
+    // activation after that is the first moment its frame is known.
+    if (awaitingFrame_ && (event->type() == QEvent::Move || event->type() == QEvent::WindowActivate))
+        placeFramed(event->type() == QEvent::WindowActivate);
     return QWidget::event(event);
 }
 
@@ -117,24 +118,36 @@ void Form::placeAtScreenCentre()
     const QScreen *screen = this->screen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
-    QRect client(QPoint(0, 0), size());
-    client.moveCenter(area.center());
-    // The frame is not known yet: keep the client area on the screen for now.
-    client.moveTopLeft(keptOn(area, client.topLeft()));
-    setGeometry(client);
-    keepingFrameOnScreen_ = true;
+    // This window's own frame is not known before it is shown. The frame of a window
+    // framed before stands in for it, so that the window opens at its place; the first
+    // window has none to go by, and is moved once framed.
+    const Program *program = theProgram();
+    const QMargins frame = program ? program->WindowFrame() : QMargins();
+    const QPoint corner = centredFrameCorner(screen->availableGeometry(), size().grownBy(frame));
+    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
+    awaitingFrame_ = true;
 }
 
-void Form::keepFrameOnScreen()
+void Form::placeFramed(bool activated)
 {
-    // A window larger than the screen, centred, would start above and left of it,
-    // with its title bar out of reach: its frame's top left stays on the screen.
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    if (frame == client) {
+        // Not framed yet. Activated with no frame, the window has no window manager
+        // to frame it: it stands where it was shown.
+        if (activated)
+            awaitingFrame_ = false;
+        return;
+    }
+    // From here on the window is the user's to move.
+    awaitingFrame_ = false;
+    if (Program *program = theProgram())
+        program->SetWindowFrame(QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                                         frame.right() - client.right(), frame.bottom() - client.bottom()));
     const QScreen *screen = this->screen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
-    const QPoint corner = frameGeometry().topLeft();
-    if (const QPoint kept = keptOn(area, corner); kept != corner)
-        move(kept); // a window's position is its frame's
+    const QPoint corner = centredFrameCorner(screen->availableGeometry(), frame.size());
+    if (frame.topLeft() != corner)
+        move(corner); // a window's position is its frame's
 }

@@ -9,11 +9,11 @@
 // A top-level window with a fixed, hand-placed layout.
 //
 // Show() loads a window that is not loaded yet, raising Load inside the call, and
-// then shows it centred on the screen, or, where it is larger than the screen, with
-// its frame's top left on the screen. Unload() closes it at once (the calling
-// handler runs on), stops its timers and deletes it later; the close box unloads
-// too. Under a Program the window tells it of both, and the program ends once no
-// window is left loaded.
+// then shows it with its frame centred on the screen, or, where it is larger than
+// the screen, with its frame's top left on the screen. Once placed, the window is
+// the user's to move. Unload() closes it at once (the calling handler runs on),
+// stops its timers and deletes it later; the close box unloads too. Under a Program
+// the window tells it of both, and the program ends once no window is left loaded.
 // Forms are always created with new and never given a parent.
 class Form : public QWidget
 {
@@ -43,12 +43,13 @@ protected:
 
 private:
     void placeAtScreenCentre();
-    void keepFrameOnScreen();
+    void placeFramed(bool activated);
 
     QPixmap picture_;
     std::vector<QWidget *> tabOrder_;
     bool loaded_ = false;
     bool placed_ = false;
-    // From the first show until the window manager has framed the window.
-    bool keepingFrameOnScreen_ = false;
+    // From the first show until the window manager has framed the window, or, with
+    // none to frame it, until it is first activated.
+    bool awaitingFrame_ = false;
 };

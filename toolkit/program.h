@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QMargins>
 #include <QPointer>
 
 #include <vector>
@@ -25,6 +26,11 @@ public:
     void WindowUnloaded(QWidget *window);
     bool AnyWindowLoaded() const;
 
+    // How the window manager frames a top-level window, as last seen on one it has
+    // framed; none while no window has a frame, or no window manager gives one.
+    QMargins WindowFrame() const { return windowFrame_; }
+    void SetWindowFrame(const QMargins &frame) { windowFrame_ = frame; }
+
 signals:
     // The last window has gone; the event loop is told to return.
     void Ended();
@@ -37,6 +43,7 @@ private:
 
     std::vector<QPointer<QWidget>> loaded_;
     std::vector<QPointer<QWidget>> unloaded_;
+    QMargins windowFrame_;
     // One check answers every unload of the running handler.
     bool endCheckPending_ = false;
 };

@@ -7,11 +7,14 @@
 # First run: the instruction window, Space to the board, strips dragged into slots,
 # a failed check with its red lines (the board's close box doing nothing meanwhile),
 # Return held on the check button, a strip drag and a thumb drag lost to a minimised
-# window, paging the pool, the whole exercise solved, the
-# closing message and a clean exit. Second run: closing the instruction window through
-# its frame ends the program at once. Third run, on a 640 x 480 screen: both windows
-# keep their title bars on it, and closing the board through its frame ends the program. On failure the screenshots and logs stay in a
-# temporary folder whose path is printed; VESTRANE_E2E_KEEP=1 keeps them after a pass too.
+# window, paging the pool, the whole exercise solved, the closing message and a clean
+# exit; both windows open with their frames centred. Second run: closing the
+# instruction window through its frame ends the program at once. Third run, on a
+# 640 x 480 screen: both windows keep their title bars on it, and closing the board
+# through its frame ends the program. Fourth run, with no window manager: each window
+# opens centred and then stays where it is moved. On failure the screenshots and logs
+# stay in a temporary folder whose path is printed; VESTRANE_E2E_KEEP=1 keeps them
+# after a pass too.
 #
 # Colours checked are those every version of the pictures keeps: a caption strip's
 # inside is beige #ECE9D8, the blank strip's inside white, a red line pure red.
@@ -27,11 +30,11 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/vestrane-e2e.XXXXXX")
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 
-xvfb_pid='' openbox_pid='' app_pid='' passed=0
+xvfb_pid='' openbox_pid='' app_pid='' xev_pid='' passed=0
 
 finish() {
     local pid shot
-    for pid in "$app_pid" "$openbox_pid" "$xvfb_pid"; do
+    for pid in "$app_pid" "$xev_pid" "$openbox_pid" "$xvfb_pid"; do
         if [ -n "$pid" ]; then
             kill "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
@@ -83,8 +86,8 @@ wait_for() {
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-# start_x WxH: a fresh X server with a screen of that size and openbox on it, in
-# place of the one before; sets DISPLAY, $screen_w and $screen_h.
+# start_x WxH [bare]: a fresh X server with a screen of that size and openbox on it
+# (none when "bare"), in place of the one before; sets DISPLAY, $screen_w and $screen_h.
 start_x() {
     local pid
     for pid in "$openbox_pid" "$xvfb_pid"; do
@@ -100,6 +103,8 @@ start_x() {
     wait_for 20 "X server" test -s "$work/display"
     export DISPLAY=:$(head -n 1 "$work/display")
     read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+    openbox_pid=''
+    [ "${2:-}" != bare ] || return 0
     openbox >>"$work/openbox.log" 2>&1 &
     openbox_pid=$!
     wait_for 20 "window manager" wm_running
@@ -183,29 +188,91 @@ is_listed() { windows | grep -qx "$1"; }
 # title WINDOW: the title the window manager shows for it.
 title() { xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
 
-# frame_reaches NAME X [Y]: $window's frame comes to have its top-left corner at X (and
-# Y, if given) within 5 s; fails with where it stands otherwise. The program can move a
-# frame only once the window manager has put one around the window, just after the
-# window appears. Updates the client origin $ox, $oy.
-frame_reaches() {
-    local name=$1 want_x=$2 want_y=${3:-} deadline=$(( $(now_ms) + 5000 )) left top fx fy
+# frame WINDOW: the window's frame on the screen, "X Y W H": the client area with the
+# window manager's frame extents around it, or the client area alone while it has none.
+frame() {
+    local x y w h left=0 right=0 top=0 bottom=0 extents
+    read -r x y w h < <(geometry "$1")
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/^.* = //p')
+    [ -z "$extents" ] || IFS=', ' read -r left right top bottom <<<"$extents"
+    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+}
+
+# is_framed: $window has its frame, or no window manager runs to give it one.
+is_framed() { ! wm_running || xprop -id "$window" _NET_FRAME_EXTENTS | grep -q ' = '; }
+
+# along POSITION LENGTH SCREEN: a frame's edge on one axis is centred on the screen
+# within 1 px, or, where the frame is longer than the screen, at the screen's edge.
+along() {
+    if [ "$2" -gt "$3" ]; then
+        [ "$1" = 0 ]
+    else
+        [ $(($1 - ($3 - $2) / 2)) -ge -1 ] && [ $(($1 - ($3 - $2) / 2)) -le 1 ]
+    fi
+}
+
+# frame_placed NAME: $window's whole frame comes to stand centred on the screen,
+# keeping its top left (and the title bar) on it where it is larger. The program may
+# move a window once the window manager has framed it, so this waits up to 5 s.
+# Updates the client origin $ox, $oy.
+frame_placed() {
+    local deadline fx fy fw fh
+    wait_for 5 "frame around $1" is_framed
+    deadline=$(( $(now_ms) + 5000 ))
     while :; do
-        read -r ox oy _ < <(geometry "$window")
-        IFS=', ' read -r left _ top _ < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //')
-        fx=$((ox - ${left:-0})) fy=$((oy - ${top:-0}))
-        [ "$fx" = "$want_x" ] && { [ -z "$want_y" ] || [ "$fy" = "$want_y" ]; } && return 0
+        read -r fx fy fw fh < <(frame "$window")
+        along "$fx" "$fw" "$screen_w" && along "$fy" "$fh" "$screen_h" && break
         [ "$(now_ms)" -lt "$deadline" ] \
-            || fail "$name's frame starts at ($fx, $fy) on a $screen_w x $screen_h screen, not at x $want_x${want_y:+, y $want_y}"
+            || fail "$1's frame stands at ($fx, $fy), $fw x $fh, on a $screen_w x $screen_h screen: not centred"
         sleep 0.05
     done
+    read -r ox oy _ < <(geometry "$window")
+}
+
+# watch_frames: from now on, logs where the window manager puts each frame (xev on
+# the root window), for opened_in_place. xev is watching once it reports a change of
+# a root property that this sets.
+watch_frames() {
+    xev -root -event substructure -event property >"$work/frames.log" 2>&1 &
+    xev_pid=$!
+    wait_for 5 "xev watching the frames" frames_watched
+}
+frames_watched() {
+    xprop -root -f _VESTRANE_E2E_MARK 8s -set _VESTRANE_E2E_MARK watching
+    grep -q _VESTRANE_E2E_MARK "$work/frames.log"
+}
+
+# frame_places: each place that the log gives $window's frame, from its last place
+# before the frame appeared on, one "(X,Y)" a line.
+frame_places() {
+    local frame
+    frame=$(xwininfo -id "$window" -tree | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    awk -v frame="$frame" 'BEGIN { RS = "" } { gsub(/\n/, " ") }
+        $1 == "ConfigureNotify" && index($0, "window " frame ", (") {
+            match($0, /\(-?[0-9]+,-?[0-9]+\)/)
+            place = substr($0, RSTART, RLENGTH)
+            if (mapped) print place
+        }
+        $1 == "MapNotify" && index($0, "window " frame ",") { mapped = 1; print place }' "$work/frames.log"
+}
+
+# frame_logged_at "(X,Y)": the log has come up to $window's frame standing at (X, Y);
+# sets $places.
+frame_logged_at() { places=$(frame_places) && [ "$(tail -n 1 <<<"$places")" = "$1" ]; }
+
+# opened_in_place NAME: after frame_placed, the log shows that $window's frame stood
+# at that place from the moment it appeared: the program never moved it on the screen.
+# Stops watching.
+opened_in_place() {
+    local fx fy
+    read -r fx fy _ < <(frame "$window")
+    wait_for 5 "log of $1's frame up to ($fx, $fy)" frame_logged_at "($fx,$fy)"
+    kill "$xev_pid"
+    wait "$xev_pid" 2>/dev/null || true
+    xev_pid=''
+    [ "$(sort -u <<<"$places" | wc -l)" = 1 ] || fail "$1's frame moved after it appeared:" $places
 }
 has_exited() { ! kill -0 "$app_pid" 2>/dev/null; }
-
-expect_centred() {
-    local want_x=$(((screen_w - $2) / 2)) want_y=$(((screen_h - $3) / 2))
-    [ $((ox - want_x)) -ge -1 ] && [ $((ox - want_x)) -le 1 ] && [ $((oy - want_y)) -ge -1 ] \
-        && [ $((oy - want_y)) -le 1 ] || fail "$1 at ($ox, $oy), not centred at ($want_x, $want_y)"
-}
 
 start_program() {
     (cd "$work" && exec env -u QT_QPA_PLATFORM "$program") >"$work/$1.log" 2>&1 &
@@ -363,7 +430,7 @@ press_board_ok() {
 start_program exercise
 wait_for 20 "instruction window alone" only_window 651 231
 instructions=$window
-expect_centred "the instruction window" 651 231
+frame_placed "the instruction window"
 wait_for 5 "active instruction window" is_active "$instructions"
 shot=$(shoot instructions)
 { read -r picture_colour; read -r right_edge; read -r bottom_edge; } \
@@ -373,11 +440,13 @@ shot=$(shoot instructions)
     || fail "the last column and row do not show the background ($right_edge, $bottom_edge)"
 background=$right_edge
 
+watch_frames
 xdotool key space
 wait_for 10 "board alone after Space" only_window 796 541
 [ "$window" != "$instructions" ] || fail "the instruction window did not go"
 board=$window
-expect_centred "the board" 796 541
+frame_placed "the board"
+opened_in_place "the board"
 wait_for 5 "active board" is_active "$board"
 shot=$(shoot board)
 [ "$(measure "$shot" 650,450)" = "$background" ] || fail "the board's background differs from the instruction window's"
@@ -512,18 +581,48 @@ wait_for_exit close-instructions
 start_x 640x480
 start_program small-screen
 wait_for 20 "instruction window alone (small screen)" only_window 651 231
-frame_reaches "the instruction window" 0
-want_y=$(((screen_h - 231) / 2))
-[ $((oy - want_y)) -ge -1 ] && [ $((oy - want_y)) -le 1 ] || fail "the instruction window is not centred from top to bottom ($oy, not $want_y)"
+frame_placed "the instruction window (small screen)"
 wait_for 5 "active instruction window (small screen)" is_active "$window"
+watch_frames
 xdotool key space
 wait_for 10 "board alone (small screen)" only_window 796 541
-frame_reaches "the board" 0 0
+frame_placed "the board (small screen)"
+opened_in_place "the board (small screen)"
 wait_for 5 "active board (small screen)" is_active "$window"
 # Closing the board through its frame stops its clock and ends the program.
 sleep 1.2
 wmctrl -i -c "$window"
 wait_for_exit close-board
+
+# --- Fourth run: no window manager -------------------------------------------------------
+
+# With no window manager a window has no frame: each opens centred as it is, and after
+# that it is the user's to move, also partly off the top left of the screen.
+start_x 1024x768 bare
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
+# stays_where_moved NAME: $window, moved to (-300, -80) as a program or the user may
+# move it, is still there half a second later.
+stays_where_moved() {
+    local x y
+    xdotool windowmove "$window" -300 -80
+    sleep 0.5
+    read -r x y _ < <(geometry "$window")
+    [ "$x $y" = "-300 -80" ] || fail "$1, moved to (-300, -80), went to ($x, $y)"
+}
+start_program no-window-manager
+wait_for 20 "instruction window alone (no window manager)" only_window 651 231
+frame_placed "the instruction window (no window manager)"
+wait_for 5 "instruction window with the focus (no window manager)" has_focus
+stays_where_moved "the instruction window"
+xdotool key space
+wait_for 10 "board alone (no window manager)" only_window 796 541
+frame_placed "the board (no window manager)"
+wait_for 5 "board with the focus (no window manager)" has_focus
+stays_where_moved "the board"
+# No frame to close it by: end the program from outside.
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=''
 
 passed=1
 elapsed=$(( ($(date +%s%N) - started) / 1000000 ))
