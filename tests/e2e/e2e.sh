@@ -11,10 +11,10 @@
 # exit; both windows open with their frames centred. Second run: closing the
 # instruction window through its frame ends the program at once. Third run, on a
 # 640 x 480 screen: both windows keep their title bars on it, and closing the board
-# through its frame ends the program. Fourth run, with no window manager: each window
-# opens centred and then stays where it is moved. On failure the screenshots and logs
-# stay in a temporary folder whose path is printed; VESTRANE_E2E_KEEP=1 keeps them
-# after a pass too.
+# through its frame ends the program. Fourth run: Qt's own command-line options change
+# nothing. Fifth run, with no window manager: each window opens centred and then stays
+# where it is moved. On failure the screenshots and logs stay in a temporary folder
+# whose path is printed; VESTRANE_E2E_KEEP=1 keeps them after a pass too.
 #
 # Colours checked are those every version of the pictures keeps: a caption strip's
 # inside is beige #ECE9D8, the blank strip's inside white, a red line pure red.
@@ -274,8 +274,9 @@ opened_in_place() {
 }
 has_exited() { ! kill -0 "$app_pid" 2>/dev/null; }
 
+# start_program NAME [ARGUMENT...]: starts the program on the X server, logging to NAME.log.
 start_program() {
-    (cd "$work" && exec env -u QT_QPA_PLATFORM "$program") >"$work/$1.log" 2>&1 &
+    (cd "$work" && exec env -u QT_QPA_PLATFORM "$program" "${@:2}") >"$work/$1.log" 2>&1 &
     app_pid=$!
 }
 
@@ -594,7 +595,20 @@ sleep 1.2
 wmctrl -i -c "$window"
 wait_for_exit close-board
 
-# --- Fourth run: no window manager -------------------------------------------------------
+# --- Fourth run: Qt's own options on the command line -----------------------------------
+
+# The program reads no command line, and the toolkit under it is handed none: these
+# options neither take it off the X server nor retitle or resize its window.
+start_x 1024x768
+start_program command-line -platform offscreen -reverse -qwindowtitle X -qwindowgeometry 100x80+0+0
+wait_for 20 "instruction window alone (command line)" only_window 651 231
+[ "$(title "$window")" = Vestrane ] || fail "the instruction window is titled \"$(title "$window")\", not Vestrane"
+frame_placed "the instruction window (command line)"
+wait_for 5 "active instruction window (command line)" is_active "$window"
+xdotool key alt+F4
+wait_for_exit command-line
+
+# --- Fifth run: no window manager -------------------------------------------------------
 
 # With no window manager a window has no frame: each opens centred as it is, and after
 # that it is the user's to move, also partly off the top left of the screen.
