@@ -43,7 +43,7 @@ needs() {
         # The end-to-end test's X server, window manager, mouse, keyboard and screenshots,
         # and the desktop entry's validator.
         for tool in Xvfb:xvfb openbox:openbox xdotool:xdotool wmctrl:wmctrl xprop:x11-utils \
-            xwininfo:x11-utils xwd:x11-apps convert:imagemagick desktop-file-validate:desktop-file-utils; do
+            xwininfo:x11-utils xev:x11-utils xwd:x11-apps convert:imagemagick desktop-file-validate:desktop-file-utils; do
             has "${tool%%:*}" || lacks "${tool#*:}" "${tool%%:*}"
         done
     fi
