@@ -14,6 +14,7 @@ class QScrollBar;
 #include <QTimer>
 #include <QString>
 #include <QTest>
+#include <QTimeZone>
 
 #include <array>
 #include <cstddef>
@@ -55,7 +56,7 @@ QString ClosingMessage(bool firstTry, const QString &workedTime);
 class ManualClock final : public Clock
 {
 public:
-    explicit ManualClock(QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC))
+    explicit ManualClock(QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(9, 0), QTimeZone::utc()))
         : now_(std::move(now)) {}
     QDateTime Now() const override { return now_; }
     void Set(const QDateTime &now) { now_ = now; }

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QDateTime startOfLesson(QDate(2026, 3, 1), QTime(9, 15, 30), Qt::UTC);
+const QDateTime startOfLesson(QDate(2026, 3, 1), QTime(9, 15, 30), QTimeZone::utc());
 
 // The control a table row names: "Title" 3 is slot 3, "Line" 1 is Line1.
 QWidget *control(Pazzel &board, const QString &name, int index)

@@ -22,7 +22,7 @@ namespace {
 QDateTime wallClock(int year, int month, int day, int hour, int minute, int second)
 {
     // Clock points are wall-clock readings (see toolkit/clock.h).
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), QTimeZone::utc());
 }
 
 // A clock that tells the test when the board reads it.
@@ -159,7 +159,7 @@ private slots:
 
         QCOMPARE(local.tm_gmtoff, long(5 * 3600 + 45 * 60));
         const QDateTime wall(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
-                             QTime(local.tm_hour, local.tm_min, local.tm_sec), Qt::UTC);
+                             QTime(local.tm_hour, local.tm_min, local.tm_sec), QTimeZone::utc());
         QVERIFY2(qAbs(read.secsTo(wall)) <= 2, qPrintable(read.toString(Qt::ISODate) + " " + wall.toString(Qt::ISODate)));
     }
 
