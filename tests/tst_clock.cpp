@@ -1,7 +1,7 @@
 // The working-time clock: the label shows the distance from the start instant as
 // hh:mm:ss, and a failed check re-bases the start so that the clock runs on from
-// what the label showed. Time comes from a ManualClock; nothing here sleeps except
-// the one test that waits for the real timer's first tick.
+// what the label showed. Time comes from a clock the test sets; nothing here waits
+// but for the real timer's first tick, in two tests.
 
 #include "board/pazzel.h"
 #include "testsupport.h"
@@ -25,16 +25,17 @@ QDateTime wallClock(int year, int month, int day, int hour, int minute, int seco
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second), QTimeZone::utc());
 }
 
-// A clock that tells the test when the board reads it.
+// A clock set by hand that tells the test when the board reads it.
 class ObservedClock final : public Clock
 {
 public:
     std::function<void()> onRead;
+    ManualClock time;
     QDateTime Now() const override
     {
         if (onRead)
             onRead();
-        return wallClock(2026, 3, 1, 9, 0, 0);
+        return time.Now();
     }
 };
 
@@ -97,46 +98,71 @@ private slots:
         QCOMPARE(board_->lbTimer->Caption(), label);
     }
 
+    // Nothing but the timer's tick moves the label, and the tick reads the clock
+    // afresh. The test counts the board's readings of the clock instead of timing
+    // a wait, so a slow machine cannot make it pass or fail.
     void labelStaysAtZeroUntilTheFirstTick()
     {
-        QElapsedTimer sinceShow;
-        sinceShow.start();
+        delete board_;
+        auto clock = std::make_shared<ObservedClock>();
+        board_ = new Pazzel(clock);
+        int reads = 0;
+        clock->onRead = [&reads] { ++reads; };
+        int readsAtFirstTick = -1;
+        QString labelAtFirstTick;
+        connect(board_->Timer1, &TimerControl::Timer, this, [&] {
+            if (readsAtFirstTick < 0) {
+                readsAtFirstTick = reads;
+                labelAtFirstTick = board_->lbTimer->Caption();
+            }
+        });
+
         board_->Show();
         QVERIFY(board_->Timer1->Enabled());
         QCOMPARE(board_->Timer1->Interval(), 1000);
         QCOMPARE(board_->lbTimer->Caption(), QString("00:00:00"));
+        QCOMPARE(reads, 1); // the start instant
 
-        clock_->Advance(5);
-        QTest::qWait(500);
-        QCOMPARE(board_->lbTimer->Caption(), QString("00:00:00"));
-
-        // The real timer's first tick reads the clock afresh.
-        QTRY_COMPARE_WITH_TIMEOUT(board_->lbTimer->Caption(), QString("00:00:05"), 3000);
-        QVERIFY2(sinceShow.elapsed() >= 900, qPrintable(QString::number(sinceShow.elapsed())));
+        clock->time.Advance(5);
+        QTRY_VERIFY_WITH_TIMEOUT(readsAtFirstTick >= 0, 10000);
+        // The board read the clock at the start and next at the first tick: nothing
+        // counted the five seconds before the tick did.
+        QCOMPARE(readsAtFirstTick, 2);
+        QCOMPARE(labelAtFirstTick, QString("00:00:05"));
     }
 
     // The real timer and the machine's clock: the first tick comes a second after
-    // the start, not before it, and shows that second.
+    // the timer starts, not before it, and shows that second. The stopwatch starts
+    // before Show(), which starts the timer, so a slow machine can make the tick
+    // look late but never early.
     void firstRealTickShowsOneSecond()
     {
         delete board_;
         board_ = new Pazzel(std::make_shared<SystemClock>());
-        QElapsedTimer sinceStart;
+        QElapsedTimer stopwatch;
         qint64 firstTickAt = -1;
         QString shown;
         connect(board_->Timer1, &TimerControl::Timer, this, [&] {
             if (firstTickAt < 0) {
-                firstTickAt = sinceStart.elapsed();
+                firstTickAt = stopwatch.elapsed();
                 shown = board_->lbTimer->Caption();
             }
         });
+        stopwatch.start();
         board_->Show();
-        sinceStart.start();
+        const qint64 showTook = stopwatch.elapsed();
 
-        QTRY_VERIFY_WITH_TIMEOUT(firstTickAt >= 0, 3000);
-        QVERIFY2(firstTickAt >= 990, qPrintable(QString::number(firstTickAt)));
-        if (firstTickAt >= 1450)
-            QSKIP("the first tick came too late to tell the second it shows");
+        QTRY_VERIFY_WITH_TIMEOUT(firstTickAt >= 0, 10000);
+        const QByteArray times =
+            QStringLiteral("first tick at %1 ms, Show() took %2 ms").arg(firstTickAt).arg(showTook).toLatin1();
+        QVERIFY2(firstTickAt >= 990, times.constData());
+
+        // The label counts from the start instant, read after the timer started and
+        // before Show() returned, to the tick's own reading: between 1000 - showTook
+        // and firstTickAt. Where that span is not all within 0.5 s to 1.5 s, the second
+        // the label should show cannot be told.
+        if (showTook > 450 || firstTickAt > 1450)
+            QSKIP(times.constData());
         QCOMPARE(shown, QString("00:00:01"));
     }
 
