@@ -463,14 +463,15 @@ private slots:
     {
         Pazzel *board = openBoard();
         QVERIFY(QTest::qWaitForWindowActive(board));
-        // Without the check behind it, a wrong click shows as a count, not as a modal box.
-        QObject::disconnect(board->End, &PushButton::Click, board, &Pazzel::CheckAnswers);
+        // A wrong click shows as a count; its box is closed.
+        StrayBoxes boxes;
         QSignalSpy clicks(board->End, &PushButton::Click);
         board->HScroll->setFocus();
         QCOMPARE(board->focusWidget(), board->HScroll);
         QTest::keyClick(board->windowHandle(), Qt::Key_Return);
         QTest::keyClick(board->windowHandle(), Qt::Key_Escape);
         QCOMPARE(clicks.count(), 0);
+        QCOMPARE(boxes.Count(), 0);
     }
 
     void loadLeavesTheExerciseFresh()

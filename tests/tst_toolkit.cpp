@@ -201,7 +201,7 @@ private slots:
         QFETCH(QString, loss);
         Pazzel *board = openBoard();
         QVERIFY(QTest::qWaitForWindowActive(board));
-        QObject::disconnect(board->End, &PushButton::Click, board, &Pazzel::CheckAnswers);
+        StrayBoxes boxes; // closes the check's box, which the last key opens
         QSignalSpy clicks(board->End, &PushButton::Click);
         const DropSpies drops(board);
 
@@ -251,6 +251,7 @@ private slots:
         board->End->setFocus();
         QTest::keyClick(window, Qt::Key_Space);
         QCOMPARE(clicks.count(), 1);
+        QCOMPARE(boxes.Count(), 1);
     }
 
     // The drag takes every key, the release of Space included: the check button that
@@ -306,8 +307,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(board));
         if (poolHidden)
             board->FullTitle(0).SetVisible(false);
-        // A wrong click on the check button shows as a count, not as a modal box.
-        QObject::disconnect(board->End, &PushButton::Click, board, &Pazzel::CheckAnswers);
+        // A wrong click on the check button shows as a count; its box is closed.
+        StrayBoxes boxes;
         QSignalSpy clicks(board->End, &PushButton::Click);
         const DropSpies drops(board);
 
@@ -321,6 +322,7 @@ private slots:
 
         QCOMPARE(drops.Raised(), QStringList());
         QCOMPARE(clicks.count(), 0);
+        QCOMPARE(boxes.Count(), 0);
         QCOMPARE(board->Title(3).Tag(), QString("0"));
     }
 
