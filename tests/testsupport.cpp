@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
 
 void AnswerNextMessageBox(ShownMessage *seen, std::function<void()> whileOpen)
 {
@@ -61,6 +63,13 @@ StrayBoxes::StrayBoxes()
         }
     });
     timer_.start();
+}
+
+void TurnWheel(QWidget *window, QPoint at, int delta)
+{
+    QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, delta), QGuiApplication::mouseButtons(),
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window->windowHandle(), &wheel);
 }
 
 BmpHeader ReadBmpHeader(const QString &path)

@@ -4,6 +4,7 @@
 #include "toolkit/program.h"
 
 class QScrollBar;
+class QWidget;
 
 #include <QDateTime>
 #include <QImage>
@@ -97,6 +98,13 @@ private:
     QTimer timer_;
     int count_ = 0;
 };
+
+// Turns the mouse wheel one notch (delta 120 up, -120 down) at `at` in `window`.
+// Qt Test has no wheel of its own: the event is sent to the window, which hands it to
+// the control under the point as the window system's would. Unlike the window
+// system's, it is not passed on to the control's parents when the control ignores
+// it; no parent of the board's controls takes the wheel.
+void TurnWheel(QWidget *window, QPoint at, int delta);
 
 // The header fields of a Windows bitmap that a built-in picture is checked for.
 struct BmpHeader

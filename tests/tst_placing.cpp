@@ -17,14 +17,8 @@
 #include <QPointer>
 #include <QStyle>
 #include <QTimer>
-#include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <memory>
-
-namespace {
-
-} // namespace
 
 class PlacingTest : public QObject
 {
@@ -417,11 +411,7 @@ private slots:
         const QPoint over = centreOf(board->HScroll);
         const auto send = [&](bool pressOnly = false) {
             if (input.startsWith(QLatin1String("wheel"))) {
-                const int delta = input.endsWith(QLatin1String("up")) ? 120 : -120;
-                QWheelEvent wheel(over, board->mapToGlobal(over), QPoint(), QPoint(0, delta),
-                                  QGuiApplication::mouseButtons(), Qt::NoModifier, Qt::NoScrollPhase, false);
-                QSpontaneKeyEvent::setSpontaneous(&wheel);
-                QCoreApplication::sendEvent(window(), &wheel);
+                TurnWheel(board, over, input.endsWith(QLatin1String("up")) ? 120 : -120);
                 return;
             }
             bool ok = false;

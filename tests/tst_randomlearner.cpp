@@ -26,8 +26,6 @@
 #include <QPointer>
 #include <QStyle>
 #include <QTimer>
-#include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <array>
 #include <memory>
@@ -237,7 +235,7 @@ private:
         } else {
             const QPoint at = chance(0.7) ? pointIn(ScrollBarArea) : anywhere();
             log << QStringLiteral("  wheel at %1,%2 during the drag").arg(at.x()).arg(at.y());
-            wheel(at, chance(0.5) ? 120 : -120);
+            TurnWheel(board, at, chance(0.5) ? 120 : -120);
         }
         checkPoolStands();
     }
@@ -373,20 +371,12 @@ private:
                                                        groove.width() - thumb.width()));
     }
 
-    void wheel(QPoint at, int delta)
-    {
-        QWheelEvent event(at, board->mapToGlobal(at), QPoint(), QPoint(0, delta), QGuiApplication::mouseButtons(),
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QSpontaneKeyEvent::setSpontaneous(&event);
-        QCoreApplication::sendEvent(window(), &event);
-    }
-
     void turnWheel()
     {
         const QPoint at = chance(0.6) ? pointIn(ScrollBarArea) : anywhere();
         const int delta = chance(0.5) ? 120 : -120;
         log << QStringLiteral("wheel %1 at %2,%3").arg(delta > 0 ? "up" : "down").arg(at.x()).arg(at.y());
-        wheel(at, delta);
+        TurnWheel(board, at, delta);
         if (ScrollBarArea.contains(at)) // turning the wheel down pages on, as everywhere
             model.scrollTo(model.value + (delta > 0 ? -1 : 1));
     }
