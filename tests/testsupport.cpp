@@ -1,5 +1,11 @@
 #include "testsupport.h"
 
+#include "board/pazzel.h"
+#include "toolkit/dragoutline.h"
+#include "toolkit/line.h"
+#include "toolkit/picturebox.h"
+#include "toolkit/scrollbar.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
@@ -24,6 +30,74 @@ void AnswerNextMessageBox(ShownMessage *seen, std::function<void()> whileOpen)
             whileOpen();
         box->button(QMessageBox::Ok)->click();
     });
+}
+
+bool SamePicture(const QPixmap &a, const QPixmap &b)
+{
+    return a.toImage().convertToFormat(QImage::Format_RGB32) == b.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+BoardSnapshot SnapshotOf(const Pazzel &board)
+{
+    BoardSnapshot snapshot;
+    const QPixmap blank = board.EmptyWhite->Picture();
+    for (int s = 0; s < board.Title.Count(); ++s) {
+        const PictureBox &slot = board.Title(s);
+        snapshot.slotTags << slot.Tag();
+        bool isNumber = false;
+        const int number = slot.Tag().toInt(&isNumber);
+        const bool named = isNumber && number >= 0 && number <= 16;
+        if (!named || !SamePicture(slot.Picture(), number == 0 ? blank : board.FullTitle(number - 1).Picture()))
+            snapshot.slotsShowingOther << s;
+        if (board.RedLine(s).Visible())
+            snapshot.redLines << s;
+    }
+    const ExerciseState &state = board.State();
+    for (int p = 0; p <= state.lastPoolPosition; ++p)
+        snapshot.pool << state.poolOrder[std::size_t(p)];
+    snapshot.value = board.HScroll->Value();
+    snapshot.max = board.HScroll->Max();
+    snapshot.shownStrip = state.shownStrip;
+    for (int j = 0; j < board.FullTitle.Count(); ++j) {
+        if (board.FullTitle(j).Visible())
+            snapshot.visiblePoolStrips << j;
+    }
+    snapshot.dragging = !board.findChildren<DragOutline *>().isEmpty();
+    return snapshot;
+}
+
+QString BoardSnapshot::ToString() const
+{
+    const auto list = [](const QStringList &items) {
+        return items.isEmpty() ? QStringLiteral("-") : items.join(QLatin1Char(' '));
+    };
+    const auto numbers = [&list](const QList<int> &items) {
+        QStringList texts;
+        for (int item : items)
+            texts << QString::number(item);
+        return list(texts);
+    };
+    QStringList filled;
+    for (qsizetype s = 0; s < slotTags.size(); ++s) {
+        if (slotTags.at(s) != QLatin1String("0"))
+            filled << QStringLiteral("%1:%2").arg(s).arg(slotTags.at(s));
+    }
+    QString text = QStringLiteral("slots %1 | pool %2 | value %3 max %4 | shown %5 visible %6")
+                       .arg(list(filled), numbers(pool))
+                       .arg(value)
+                       .arg(max)
+                       .arg(shownStrip)
+                       .arg(numbers(visiblePoolStrips));
+    if (dragging)
+        text += QStringLiteral(" | dragging");
+    QStringList faults;
+    for (int s : slotsShowingOther)
+        faults << QStringLiteral("picture of slot %1").arg(s);
+    for (int s : redLines)
+        faults << QStringLiteral("red line %1").arg(s);
+    if (!faults.isEmpty())
+        text += QStringLiteral(" | FAULTS ") + faults.join(QStringLiteral(", "));
+    return text;
 }
 
 QString ClosingMessage(bool firstTry, const QString &workedTime)

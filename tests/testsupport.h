@@ -3,17 +3,21 @@
 #include "toolkit/clock.h"
 #include "toolkit/program.h"
 
+class Pazzel;
 class QScrollBar;
 class QWidget;
 
 #include <QDateTime>
 #include <QImage>
+#include <QList>
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QStyle>
 #include <QTimer>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QTimeZone>
 
@@ -66,6 +70,29 @@ public:
 private:
     QDateTime now_;
 };
+
+// Whether two pictures show the same pixels, whatever their formats or sharing.
+bool SamePicture(const QPixmap &a, const QPixmap &b);
+
+// The board as the learner and the handlers see it at one moment.
+struct BoardSnapshot
+{
+    QStringList slotTags;             // slot 0 to 15
+    QList<int> slotsShowingOther;     // slots whose picture is not the strip their Tag names, or blank for "0"
+    QList<int> redLines;              // slots whose red line is shown
+    QList<int> pool;                  // the strip index at each pool position, up to the last
+    int value = 0;                    // the scroll bar's
+    int max = 0;
+    int shownStrip = 0;               // the pool strip the board made visible last
+    QList<int> visiblePoolStrips;     // the pool strips not hidden, the spare 16 among them
+    bool dragging = false;            // a drag outline is up
+
+    // In one line: "slots s:tag ... | pool strip ... | value v max m | shown s visible j ...",
+    // then " | dragging" while a drag is under way and " | FAULTS ..." for a slot
+    // showing another picture than its Tag's or a red line shown. "-" stands for none.
+    QString ToString() const;
+};
+BoardSnapshot SnapshotOf(const Pazzel &board);
 
 // What a message box showed before the test closed it.
 struct ShownMessage

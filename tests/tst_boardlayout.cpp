@@ -55,11 +55,6 @@ QString describe(const QWidget *widget)
     return QString::fromLatin1(widget->metaObject()->className());
 }
 
-QImage blankStrip()
-{
-    return QImage(QStringLiteral(":/pictures/blank.bmp")).convertToFormat(QImage::Format_RGB32);
-}
-
 // Where the window's visible picture boxes stand: they hide whatever lies beneath.
 QList<QRect> visibleBoxes(const Pazzel &board)
 {
@@ -100,8 +95,7 @@ protected:
     {
         if (watched == board_ && event->type() == QEvent::Show && !seen) {
             seen = true;
-            for (int i = 0; i < 16; ++i)
-                redLineVisible = redLineVisible || !board_->RedLine(i).isHidden();
+            redLineVisible = !SnapshotOf(*board_).redLines.isEmpty();
             everyStripNumbered = true;
             for (int j = 0; j < 16; ++j)
                 everyStripNumbered = everyStripNumbered && board_->FullTitle(j).Tag() == QString::number(j + 1);
@@ -479,26 +473,15 @@ private slots:
         Pazzel *board = openBoard();
         const ExerciseState &state = board->State();
 
-        for (int p = 0; p < 16; ++p)
-            QCOMPARE(state.poolOrder[p], qint16(p));
-        QCOMPARE(state.lastPoolPosition, qint16(15));
+        // Every slot empty and blank, every strip in the pool in order, the first one shown.
+        QCOMPARE(SnapshotOf(*board).ToString(),
+                 QString("slots - | pool 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 | value 0 max 15 | shown 0 visible 0"));
+        QVERIFY(SamePicture(board->EmptyWhite->Picture(), QPixmap(QStringLiteral(":/pictures/blank.bmp"))));
         QCOMPARE(board->HScroll->minimum(), 0);
-        QCOMPARE(board->HScroll->Max(), 15);
-        QCOMPARE(board->HScroll->Value(), 0);
-        QCOMPARE(state.shownStrip, qint16(0));
-        for (int j = 0; j <= 16; ++j)
-            QCOMPARE(board->FullTitle(j).isVisible(), j == 0);
 
         for (int j = 0; j < 16; ++j)
             QCOMPARE(board->FullTitle(j).Tag(), QString::number(j + 1));
         QCOMPARE(board->FullTitle(16).Tag(), QString());
-
-        const QImage blank = blankStrip();
-        for (int s = 0; s < 16; ++s) {
-            QCOMPARE(board->Title(s).Tag(), QString("0"));
-            QCOMPARE(board->Title(s).Picture().toImage().convertToFormat(QImage::Format_RGB32), blank);
-            QVERIFY(board->RedLine(s).isHidden());
-        }
 
         QVERIFY(state.firstTry);
 

@@ -22,80 +22,42 @@ namespace {
 
 using Placements = QList<QPair<int, int>>; // slot, strip
 
-bool samePicture(const QPixmap &a, const QPixmap &b)
-{
-    return a.toImage() == b.toImage();
-}
-
-// The indexes of the elements that are on screen.
-template <typename Control>
-QList<int> visibleIn(const ControlArray<Control> &array)
-{
-    QList<int> indexes;
-    for (int i = 0; i < array.Count(); ++i) {
-        if (array(i).isVisible())
-            indexes.append(i);
-    }
-    return indexes;
-}
-
-QList<int> visibleRedLines(const Pazzel &board)
-{
-    return visibleIn(board.RedLine);
-}
-
-QList<int> visiblePoolStrips(const Pazzel &board)
-{
-    return visibleIn(board.FullTitle);
-}
-
-QList<int> pool(const Pazzel &board)
-{
-    const ExerciseState &state = board.State();
-    return QList<int>(state.poolOrder.begin(), state.poolOrder.begin() + state.lastPoolPosition + 1);
-}
-
 // What a board waiting for the learner must always satisfy; empty when it does.
 QString brokenRule(const Pazzel &board)
 {
-    const ExerciseState &state = board.State();
-    const QList<int> inPool = pool(board);
+    const BoardSnapshot seen = SnapshotOf(board);
+    if (!seen.redLines.isEmpty())
+        return QStringLiteral("red line %1 is shown").arg(seen.redLines.first());
+    if (!seen.slotsShowingOther.isEmpty())
+        return QStringLiteral("slot %1 does not show the picture its Tag names").arg(seen.slotsShowingOther.first());
     QSet<int> inSlots;
     for (int s = 0; s < 16; ++s) {
-        const PictureBox &slot = board.Title(s);
-        if (board.RedLine(s).Visible())
-            return QStringLiteral("red line %1 is shown").arg(s);
-        if (slot.Tag() == QLatin1String("0")) {
-            if (!samePicture(slot.Picture(), board.EmptyWhite->Picture()))
-                return QStringLiteral("empty slot %1 is not blank").arg(s);
+        const QString &tag = seen.slotTags.at(s);
+        if (tag == QLatin1String("0"))
             continue;
-        }
-        const int strip = slot.Tag().toInt() - 1;
+        const int strip = tag.toInt() - 1;
         if (strip < 0 || strip > 15)
-            return QStringLiteral("slot %1 carries %2").arg(s).arg(slot.Tag());
+            return QStringLiteral("slot %1 carries %2").arg(s).arg(tag);
         if (inSlots.contains(strip))
             return QStringLiteral("strip %1 stands in two slots").arg(strip);
         inSlots.insert(strip);
-        if (inPool.contains(strip))
+        if (seen.pool.contains(strip))
             return QStringLiteral("strip %1 is both in slot %2 and in the pool").arg(strip).arg(s);
-        if (!samePicture(slot.Picture(), board.FullTitle(strip).Picture()))
-            return QStringLiteral("slot %1 does not show strip %2").arg(s).arg(strip);
     }
-    if (inSlots.size() + inPool.size() != 16)
-        return QStringLiteral("%1 filled slots and %2 pool strips").arg(inSlots.size()).arg(inPool.size());
-    if (QSet<int>(inPool.begin(), inPool.end()).size() != inPool.size())
+    if (inSlots.size() + seen.pool.size() != 16)
+        return QStringLiteral("%1 filled slots and %2 pool strips").arg(inSlots.size()).arg(seen.pool.size());
+    if (QSet<int>(seen.pool.begin(), seen.pool.end()).size() != seen.pool.size())
         return QStringLiteral("a strip stands twice in the pool");
-    if (board.HScroll->Max() != std::max<int>(state.lastPoolPosition, 0))
-        return QStringLiteral("Max %1 with last pool position %2").arg(board.HScroll->Max()).arg(state.lastPoolPosition);
-    const QList<int> shown = visiblePoolStrips(board);
-    if (inPool.isEmpty())
-        return shown.isEmpty() ? QString() : QStringLiteral("a strip is visible in an empty pool");
-    const int atScroll = inPool.at(board.HScroll->Value());
-    if (shown != QList<int>{atScroll} || state.shownStrip != atScroll)
+    if (seen.max != std::max<int>(int(seen.pool.size()) - 1, 0))
+        return QStringLiteral("Max %1 with %2 strips in the pool").arg(seen.max).arg(seen.pool.size());
+    if (seen.pool.isEmpty())
+        return seen.visiblePoolStrips.isEmpty() ? QString() : QStringLiteral("a strip is visible in an empty pool");
+    const int atScroll = seen.pool.at(seen.value);
+    if (seen.visiblePoolStrips != QList<int>{atScroll} || seen.shownStrip != atScroll)
         return QStringLiteral("strip %1 stands at the scroll position; %2 visible, shown strip %3")
             .arg(atScroll)
-            .arg(shown.size())
-            .arg(state.shownStrip);
+            .arg(seen.visiblePoolStrips.size())
+            .arg(seen.shownStrip);
     return QString();
 }
 
@@ -122,7 +84,7 @@ private slots:
     {
         ShownMessage seen;
         QList<int> marked;
-        AnswerNextMessageBox(&seen, [&] { marked = visibleRedLines(*board_); });
+        AnswerNextMessageBox(&seen, [&] { marked = SnapshotOf(*board_).redLines; });
         QTest::mouseClick(board_->End, Qt::LeftButton);
 
         QVERIFY(seen.shown);
@@ -131,11 +93,8 @@ private slots:
         QCOMPARE(seen.title, QString());
         QCOMPARE(marked.size(), 16);
 
-        QCOMPARE(visibleRedLines(*board_), QList<int>());
-        QCOMPARE(pool(*board_), QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
-        QCOMPARE(board_->HScroll->Max(), 15);
-        QCOMPARE(board_->HScroll->Value(), 0);
-        QCOMPARE(board_->State().shownStrip, 0);
+        QCOMPARE(SnapshotOf(*board_).ToString(),
+                 QString("slots - | pool 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 | value 0 max 15 | shown 0 visible 0"));
         QVERIFY(!board_->State().firstTry); // only empty slots were wrong
         QVERIFY2(brokenRule(*board_).isEmpty(), qPrintable(brokenRule(*board_)));
     }
@@ -193,7 +152,7 @@ private slots:
         QList<int> marked{-1};
         bool boardOpenUnderBox = false;
         AnswerNextMessageBox(&seen, [&] {
-            marked = visibleRedLines(*board_);
+            marked = SnapshotOf(*board_).redLines;
             boardOpenUnderBox = board_->isVisible();
         });
         QTest::mouseClick(board_->End, Qt::LeftButton);
@@ -272,32 +231,32 @@ private slots:
             QVERIFY(fill(slot, strip));
         board_->HScroll->setValue(scrollTo);
         QVERIFY2(brokenRule(*board_).isEmpty(), qPrintable(brokenRule(*board_)));
-        QList<QString> tagsBefore;
-        for (int s = 0; s < 16; ++s)
-            tagsBefore << board_->Title(s).Tag();
+        QStringList tagsAfter = SnapshotOf(*board_).slotTags;
+        for (int s : emptied)
+            tagsAfter[s] = QStringLiteral("0");
 
         ShownMessage seen;
         QList<int> markedSeen;
-        AnswerNextMessageBox(&seen, [&] { markedSeen = visibleRedLines(*board_); });
+        AnswerNextMessageBox(&seen, [&] { markedSeen = SnapshotOf(*board_).redLines; });
         QTest::mouseClick(board_->End, Qt::LeftButton);
 
         QCOMPARE(seen.text, WrongAnswersWarning);
         QCOMPARE(seen.icon, int(QMessageBox::Warning));
         QCOMPARE(seen.title, QString());
         QCOMPARE(markedSeen, marked);
-        QCOMPARE(pool(*board_), poolAfter);
-        QCOMPARE(board_->HScroll->Max(), int(poolAfter.size()) - 1);
-        QCOMPARE(board_->HScroll->Value(), scrollTo);
-        QCOMPARE(board_->State().shownStrip, shownAfter);
+        const BoardSnapshot after = SnapshotOf(*board_);
+        QCOMPARE(after.pool, poolAfter);
+        QCOMPARE(after.max, int(poolAfter.size()) - 1);
+        QCOMPARE(after.value, scrollTo);
+        QCOMPARE(after.shownStrip, shownAfter);
+        QCOMPARE(after.slotTags, tagsAfter);
         QVERIFY(!board_->State().firstTry);
-        for (int s = 0; s < 16; ++s)
-            QCOMPARE(board_->Title(s).Tag(), emptied.contains(s) ? QString("0") : tagsBefore.at(s));
         QVERIFY2(brokenRule(*board_).isEmpty(), qPrintable(brokenRule(*board_)));
 
         // One step of the scroll bar shows the next strip, and only that one.
         QTest::keyClick(board_->HScroll, Qt::Key_Right);
         QCOMPARE(board_->HScroll->Value(), scrollTo + 1);
-        QCOMPARE(visiblePoolStrips(*board_), QList<int>{poolAfter.at(scrollTo + 1)});
+        QCOMPARE(SnapshotOf(*board_).visiblePoolStrips, QList<int>{poolAfter.at(scrollTo + 1)});
         QVERIFY2(brokenRule(*board_).isEmpty(), qPrintable(brokenRule(*board_)));
     }
 
@@ -310,13 +269,13 @@ private slots:
         for (int check = 0; check < 3; ++check) {
             ShownMessage seen;
             QList<int> marked;
-            AnswerNextMessageBox(&seen, [&] { marked = visibleRedLines(*board_); });
+            AnswerNextMessageBox(&seen, [&] { marked = SnapshotOf(*board_).redLines; });
             QTest::mouseClick(board_->End, Qt::LeftButton);
             QCOMPARE(seen.text, WrongAnswersWarning);
             QCOMPARE(marked.size(), 15);
             QVERIFY(!marked.contains(7));
             QCOMPARE(board_->Title(7).Tag(), QString("1"));
-            QVERIFY(samePicture(board_->Title(7).Picture(), expected));
+            QVERIFY(SamePicture(board_->Title(7).Picture(), expected));
             QCOMPARE(board_->Title(0).Tag(), QString("0"));
             QVERIFY2(brokenRule(*board_).isEmpty(), qPrintable(brokenRule(*board_)));
         }
@@ -327,7 +286,7 @@ private:
     // The learner pages to strip j and drops it on slot s.
     bool fill(int s, int j)
     {
-        const QList<int> inPool = pool(*board_);
+        const QList<int> inPool = SnapshotOf(*board_).pool;
         const auto p = inPool.indexOf(j);
         if (p < 0 || board_->Title(s).Tag() != QLatin1String("0"))
             return false;

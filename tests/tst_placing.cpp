@@ -4,7 +4,6 @@
 
 #include "board/pazzel.h"
 #include "testsupport.h"
-#include "toolkit/dragoutline.h"
 #include "toolkit/label.h"
 #include "toolkit/line.h"
 #include "toolkit/picturebox.h"
@@ -47,14 +46,8 @@ private:
         QTest::mouseRelease(window(), Qt::LeftButton, {}, to);
     }
 
-    int visiblePoolStrip() const
-    {
-        for (int j = 0; j < board->FullTitle.Count(); ++j) {
-            if (board->FullTitle(j).Visible())
-                return j;
-        }
-        return -1;
-    }
+    // The one pool strip on show, -1 for none.
+    int visiblePoolStrip() const { return SnapshotOf(*board).visiblePoolStrips.value(0, -1); }
 
     // Pages with the scroll bar's arrows until the pool stands at `position`.
     void scrollTo(int position)
@@ -118,50 +111,7 @@ private:
         qFatal("no connector line pixel found");
     }
 
-    // The board as the learner and the handlers see it, in one line:
-    // "slots s:tag ... | pool strip... | value v max m | shown s visible v", then
-    // "| dragging" while a drag outline is up. A slot whose picture does not go with
-    // its Tag, a red line, or a pool strip visible beside the shown one all show up.
-    QString describe() const
-    {
-        const ExerciseState &state = board->State();
-        const qint64 blank = board->EmptyWhite->Picture().cacheKey();
-        QStringList filled;
-        QStringList faults;
-        for (int s = 0; s < 16; ++s) {
-            const PictureBox &slot = board->Title(s);
-            const int number = slot.Tag().toInt();
-            const qint64 expected = number == 0 ? blank : board->FullTitle(number - 1).Picture().cacheKey();
-            if (number != 0)
-                filled << QStringLiteral("%1:%2").arg(s).arg(slot.Tag());
-            if (slot.Picture().cacheKey() != expected)
-                faults << QStringLiteral("picture of slot %1").arg(s);
-            if (board->RedLine(s).Visible())
-                faults << QStringLiteral("red line %1").arg(s);
-        }
-        QStringList pool;
-        for (int p = 0; p <= state.lastPoolPosition; ++p)
-            pool << QString::number(state.poolOrder[p]);
-        QStringList visible;
-        for (int j = 0; j < board->FullTitle.Count(); ++j) {
-            if (board->FullTitle(j).Visible())
-                visible << QString::number(j);
-        }
-        const auto list = [](const QStringList &items) {
-            return items.isEmpty() ? QStringLiteral("-") : items.join(QLatin1Char(' '));
-        };
-        QString text = QStringLiteral("slots %1 | pool %2 | value %3 max %4 | shown %5 visible %6")
-                           .arg(list(filled), list(pool))
-                           .arg(board->HScroll->Value())
-                           .arg(board->HScroll->Max())
-                           .arg(state.shownStrip)
-                           .arg(list(visible));
-        if (!board->findChildren<DragOutline *>().isEmpty())
-            text += QStringLiteral(" | dragging");
-        if (!faults.isEmpty())
-            text += QStringLiteral(" | FAULTS ") + faults.join(QStringLiteral(", "));
-        return text;
-    }
+    QString describe() const { return SnapshotOf(*board).ToString(); }
 
 private slots:
     void init()
@@ -178,34 +128,15 @@ private slots:
 
     void workedExamplePlacesStripsDropByDrop()
     {
-        const qint64 strip3 = board->FullTitle(3).Picture().cacheKey();
-        const qint64 strip15 = board->FullTitle(15).Picture().cacheKey();
-
         scrollTo(3);
         QCOMPARE(visiblePoolStrip(), 3);
         dragPoolStripTo(10);
-        QCOMPARE(board->Title(10).Tag(), QString("4"));
-        QCOMPARE(board->Title(10).Picture().cacheKey(), strip3);
-        QVERIFY(!board->FullTitle(3).Visible());
-        const std::array<qint16, 16> afterFirst{0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15};
-        QCOMPARE(board->State().poolOrder, afterFirst); // position 15 keeps its stale 15
-        QCOMPARE(board->HScroll->Max(), 14);
-        QCOMPARE(board->HScroll->Value(), 3);
-        QCOMPARE(visiblePoolStrip(), 4);
-        QCOMPARE(board->State().shownStrip, 4);
-        QCOMPARE(board->State().lastPoolPosition, 14);
+        QCOMPARE(describe(), QString("slots 10:4 | pool 0 1 2 4 5 6 7 8 9 10 11 12 13 14 15 | value 3 max 14 "
+                                     "| shown 4 visible 4"));
 
         scrollTo(14);
         QCOMPARE(visiblePoolStrip(), 15);
         dragPoolStripTo(2);
-        QCOMPARE(board->Title(2).Tag(), QString("16"));
-        QCOMPARE(board->Title(2).Picture().cacheKey(), strip15);
-        QCOMPARE(board->State().poolOrder, afterFirst);
-        QCOMPARE(board->HScroll->Max(), 13);
-        QCOMPARE(board->HScroll->Value(), 13);
-        QCOMPARE(visiblePoolStrip(), 14);
-        QCOMPARE(board->State().shownStrip, 14);
-        QCOMPARE(board->State().lastPoolPosition, 13);
         QCOMPARE(describe(), QString("slots 2:16 10:4 | pool 0 1 2 4 5 6 7 8 9 10 11 12 13 14 | value 13 max 13 "
                                      "| shown 14 visible 14"));
     }

@@ -82,6 +82,9 @@ struct Model
 
     int max() const { return std::max(int(pool.size()) - 1, 0); }
 
+    // The pool strip on show: the one at the scroll position.
+    QList<int> visible() const { return pool.isEmpty() ? QList<int>() : QList<int>{pool.at(value)}; }
+
     void scrollTo(int position)
     {
         value = std::clamp(position, 0, max());
@@ -159,65 +162,52 @@ private:
 
     void checkBoard()
     {
-        const ExerciseState &state = board->State();
-        const int last = int(model.pool.size()) - 1;
+        const BoardSnapshot seen = SnapshotOf(*board);
 
-        // Pool size and scroll range.
-        QCOMPARE(int(state.lastPoolPosition), last);
+        QCOMPARE(seen.pool, model.pool);
         QCOMPARE(board->HScroll->minimum(), 0);
-        QCOMPARE(board->HScroll->Max(), std::max(last, 0));
-        QCOMPARE(board->HScroll->Value(), model.value);
-        for (int p = 0; p <= last; ++p)
-            QCOMPARE(int(state.poolOrder[p]), model.pool.at(p));
+        QCOMPARE(seen.max, model.max());
+        QCOMPARE(seen.value, model.value);
+
+        // Each slot carries the strip number the model has there, and shows that strip.
+        QStringList tags;
+        for (int held : model.held)
+            tags << QString::number(held + 1);
+        QCOMPARE(seen.slotTags, tags);
+        QCOMPARE(seen.slotsShowingOther, QList<int>());
+        QCOMPARE(seen.redLines, QList<int>());
 
         // Every strip in the pool or in exactly one slot, read off the board alone.
         std::array<int, 16> places{};
-        for (int p = 0; p <= last; ++p) {
-            QVERIFY(state.poolOrder[p] >= 0 && state.poolOrder[p] < 16);
-            ++places[state.poolOrder[p]];
+        for (int strip : seen.pool) {
+            QVERIFY(strip >= 0 && strip < 16);
+            ++places[strip];
         }
-
-        // Slot content and strip numbers: the Tag and the picture go together.
-        const qint64 blank = board->EmptyWhite->Picture().cacheKey();
-        for (int s = 0; s < 16; ++s) {
-            const PictureBox &slot = board->Title(s);
-            bool number = false;
-            const int n = slot.Tag().toInt(&number);
-            QVERIFY2(number && n >= 0 && n <= 16 && QString::number(n) == slot.Tag(), qPrintable(slot.Tag()));
-            QCOMPARE(n - 1, model.held[s]);
-            if (n == 0) {
-                QCOMPARE(slot.Picture().cacheKey(), blank);
-            } else {
-                ++places[n - 1];
-                QCOMPARE(slot.Picture().cacheKey(), board->FullTitle(n - 1).Picture().cacheKey());
-                QVERIFY(!board->FullTitle(n - 1).Visible());
-            }
-            QVERIFY(!board->RedLine(s).Visible());
+        for (const QString &tag : seen.slotTags) {
+            if (tag != QLatin1String("0"))
+                ++places[tag.toInt() - 1];
         }
         for (int j = 0; j < 16; ++j)
             QCOMPARE(places[j], 1);
 
         // One visible pool strip, the one at the scroll position, and it is the shown strip.
-        const int visible = last >= 0 ? model.pool.at(model.value) : -1;
-        for (int j = 0; j < board->FullTitle.Count(); ++j)
-            QCOMPARE(board->FullTitle(j).Visible(), j == visible);
-        QCOMPARE(int(state.shownStrip), model.shown);
+        QCOMPARE(seen.visiblePoolStrips, model.visible());
+        QCOMPARE(seen.shownStrip, model.shown);
 
         for (int j = 0; j < 16; ++j)
             QCOMPARE(board->FullTitle(j).Tag(), QString::number(j + 1));
         QCOMPARE(board->FullTitle(16).Tag(), QString());
         QVERIFY(!board->EmptyWhite->Visible());
-        QCOMPARE(state.firstTry, model.firstTry);
+        QCOMPARE(board->State().firstTry, model.firstTry);
         QCOMPARE(unexpected->Count(), 0);
     }
 
     // What stays put while a drag or a thumb move is under way.
     void checkPoolStands()
     {
-        QCOMPARE(board->HScroll->Value(), model.value);
-        const int visible = model.pool.isEmpty() ? -1 : model.pool.at(model.value);
-        for (int j = 0; j < 16; ++j)
-            QCOMPARE(board->FullTitle(j).Visible(), j == visible);
+        const BoardSnapshot seen = SnapshotOf(*board);
+        QCOMPARE(seen.value, model.value);
+        QCOMPARE(seen.visiblePoolStrips, model.visible());
         QCOMPARE(unexpected->Count(), 0);
     }
 
@@ -506,29 +496,6 @@ private:
         return model.pool.isEmpty() ? dragSlot() : dragShownStrip();
     }
 
-    QString describeBoard() const
-    {
-        if (!board)
-            return QStringLiteral("(no board)");
-        QStringList held;
-        for (int s = 0; s < 16; ++s)
-            held << board->Title(s).Tag();
-        QStringList pool;
-        for (int p = 0; p <= board->State().lastPoolPosition; ++p)
-            pool << QString::number(board->State().poolOrder[p]);
-        QStringList visible;
-        for (int j = 0; j < board->FullTitle.Count(); ++j) {
-            if (board->FullTitle(j).Visible())
-                visible << QString::number(j);
-        }
-        return QStringLiteral("slot tags %1 | pool %2 | value %3 max %4 | shown %5 visible %6")
-            .arg(held.join(QLatin1Char(' ')), pool.join(QLatin1Char(' ')))
-            .arg(board->HScroll->Value())
-            .arg(board->HScroll->Max())
-            .arg(board->State().shownStrip)
-            .arg(visible.join(QLatin1Char(' ')));
-    }
-
     void openBoard(quint64 seed)
     {
         board = new Pazzel(clock);
@@ -538,8 +505,7 @@ private:
         // so that drawing runs under the same random load, and the rest run several
         // times as fast. Events, geometry and visibility are the same either way.
         board->setUpdatesEnabled(seed % paintEvery == 0);
-        QCOMPARE(board->EmptyWhite->Picture().toImage().convertToFormat(QImage::Format_RGB32),
-                 QImage(QStringLiteral(":/pictures/blank.bmp")).convertToFormat(QImage::Format_RGB32));
+        QVERIFY(SamePicture(board->EmptyWhite->Picture(), QPixmap(QStringLiteral(":/pictures/blank.bmp"))));
     }
 
     // One sequence on a fresh board; returns the number of actions it ran.
@@ -563,7 +529,7 @@ private:
             qInfo("the failing sequence ran on seed %llu (replay: VESTRANE_LEARNER_SEED=%llu); its actions:", seed, seed);
             for (const QString &line : std::as_const(log))
                 qInfo("  %s", qPrintable(line));
-            qInfo("board: %s", qPrintable(describeBoard()));
+            qInfo("board: %s", board ? qPrintable(SnapshotOf(*board).ToString()) : "(closed)");
         }
         delete board;
         return done;
