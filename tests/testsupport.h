@@ -24,9 +24,12 @@ class QWidget;
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <utility>
 
 // The board as laid out, in client-area pixels. The tests keep these apart from the
-// board's own tables, so that a control that moves fails a test.
+// board's own tables, so that a control that moves fails a test. Every unit test takes
+// them from here; the end-to-end script (e2e/e2e.sh) holds the only other copy of the
+// slot places, the red lines and the answer key, for the shell.
 
 // The top left corner of each answer slot, slot 0 to 15.
 constexpr std::array<QPoint, 16> SlotPlaces{{{10, 10}, {10, 64}, {10, 116}, {10, 168}, {10, 220}, {10, 272},
@@ -40,12 +43,36 @@ constexpr QRect PoolArea(QPoint(246, 450), StripBoxSize);
 constexpr QRect ScrollBarArea(244, 498, 305, 33);
 // The check button.
 constexpr QRect CheckButtonArea(692, 500, 97, 33);
+// The tool box picture, the working-time label, and the never-shown holder of the blank strip.
+constexpr QRect ToolBoxArea(364, 98, 69, 225);
+constexpr QRect ClockLabelArea(11, 496, 96, 33);
+constexpr QRect EmptyWhiteArea(70, 416, 128, 36);
 
 // The box of answer slot `slot`.
 constexpr QRect SlotArea(int slot)
 {
     return QRect(SlotPlaces[std::size_t(slot)], StripBoxSize);
 }
+
+// The connector lines Line1 to Line16, each from its first point to its last.
+constexpr std::array<std::pair<QPoint, QPoint>, 16> ConnectorLines{{
+    {{312, 30}, {366, 126}},  {{312, 86}, {364, 148}},  {{312, 138}, {364, 174}}, {{314, 188}, {366, 202}},
+    {{314, 240}, {366, 224}}, {{312, 286}, {364, 256}}, {{312, 340}, {364, 280}}, {{314, 392}, {364, 308}},
+    {{432, 308}, {486, 394}}, {{430, 278}, {484, 340}}, {{434, 258}, {484, 286}}, {{432, 224}, {484, 238}},
+    {{434, 202}, {486, 186}}, {{430, 174}, {486, 136}}, {{434, 150}, {486, 80}},  {{484, 22}, {434, 120}},
+}};
+
+// The red line of each slot: from x1 to x2 (not included) at y, in the slot's inner
+// area, which starts 2 px inside its border.
+struct RedLineSpan
+{
+    int x1, x2, y;
+};
+constexpr std::array<RedLineSpan, 16> RedLineSpans{{
+    {18, 280, 18}, {18, 280, 16}, {18, 280, 14}, {20, 282, 16}, {18, 280, 16}, {18, 280, 16},
+    {18, 280, 16}, {20, 282, 16}, {18, 280, 16}, {22, 284, 16}, {22, 284, 18}, {24, 286, 16},
+    {22, 284, 16}, {22, 284, 18}, {18, 280, 18}, {18, 280, 18},
+}};
 
 // The strip index each slot must hold; the strip number its Tag then carries is index + 1.
 constexpr std::array<int, 16> RightStrip{7, 1, 15, 10, 12, 8, 14, 0, 5, 13, 3, 11, 4, 9, 6, 2};

@@ -168,11 +168,11 @@ private slots:
             QTest::addRow("slot %d", i) << "Title" << i << SlotArea(i) << true;
         for (int i = 0; i <= 16; ++i)
             QTest::addRow("pool strip %d", i) << "FullTitle" << i << PoolArea << true;
-        QTest::newRow("EmptyWhite") << "EmptyWhite" << 0 << QRect(70, 416, 128, 36) << true;
-        QTest::newRow("tool box") << "Picture1" << 0 << QRect(364, 98, 69, 225) << true;
+        QTest::newRow("EmptyWhite") << "EmptyWhite" << 0 << EmptyWhiteArea << true;
+        QTest::newRow("tool box") << "Picture1" << 0 << ToolBoxArea << true;
         QTest::newRow("scroll bar") << "HScroll" << 0 << ScrollBarArea << false;
         QTest::newRow("check button") << "End" << 0 << CheckButtonArea << false;
-        QTest::newRow("clock label") << "lbTimer" << 0 << QRect(11, 496, 96, 33) << false;
+        QTest::newRow("clock label") << "lbTimer" << 0 << ClockLabelArea << false;
     }
 
     void everyControlStandsAtItsPlace()
@@ -206,15 +206,8 @@ private slots:
         QTest::addColumn<QPoint>("from");
         QTest::addColumn<QPoint>("to");
 
-        const QList<std::pair<QPoint, QPoint>> ends{
-            {{312, 30}, {366, 126}},  {{312, 86}, {364, 148}},  {{312, 138}, {364, 174}},
-            {{314, 188}, {366, 202}}, {{314, 240}, {366, 224}}, {{312, 286}, {364, 256}},
-            {{312, 340}, {364, 280}}, {{314, 392}, {364, 308}}, {{432, 308}, {486, 394}},
-            {{430, 278}, {484, 340}}, {{434, 258}, {484, 286}}, {{432, 224}, {484, 238}},
-            {{434, 202}, {486, 186}}, {{430, 174}, {486, 136}}, {{434, 150}, {486, 80}},
-            {{484, 22}, {434, 120}}};
         for (int i = 0; i < 16; ++i)
-            QTest::addRow("Line%d", i + 1) << i + 1 << ends[i].first << ends[i].second;
+            QTest::addRow("Line%d", i + 1) << i + 1 << ConnectorLines[i].first << ConnectorLines[i].second;
     }
 
     // Read off the window as shown: one pixel of the line on each step along its
@@ -298,24 +291,14 @@ private slots:
     void redLinesLieInsideTheirSlots_data()
     {
         QTest::addColumn<int>("slot");
-        QTest::addColumn<int>("x1");
-        QTest::addColumn<int>("x2");
-        QTest::addColumn<int>("y");
-
-        const QList<QList<int>> lines{{18, 280, 18}, {18, 280, 16}, {18, 280, 14}, {20, 282, 16},
-                                      {18, 280, 16}, {18, 280, 16}, {18, 280, 16}, {20, 282, 16},
-                                      {18, 280, 16}, {22, 284, 16}, {22, 284, 18}, {24, 286, 16},
-                                      {22, 284, 16}, {22, 284, 18}, {18, 280, 18}, {18, 280, 18}};
         for (int i = 0; i < 16; ++i)
-            QTest::addRow("slot %d", i) << i << lines[i][0] << lines[i][1] << lines[i][2];
+            QTest::addRow("slot %d", i) << i;
     }
 
     void redLinesLieInsideTheirSlots()
     {
         QFETCH(int, slot);
-        QFETCH(int, x1);
-        QFETCH(int, x2);
-        QFETCH(int, y);
+        const auto [x1, x2, y] = RedLineSpans[std::size_t(slot)];
 
         Pazzel *board = openBoard();
         PictureBox &title = board->Title(slot);
@@ -326,7 +309,7 @@ private slots:
         // The slot's inner area starts 2 px inside its border.
         const QImage withBlank = title.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QList<QPoint> painted = purePixels(withBlank, qRgb(255, 0, 0));
-        QCOMPARE(painted.size(), 262);
+        QCOMPARE(painted.size(), x2 - x1);
         QCOMPARE(painted.first(), QPoint(x1 + 2, y + 2));
         QCOMPARE(painted.last(), QPoint(x2 - 1 + 2, y + 2));
 
