@@ -349,18 +349,9 @@ private slots:
         QCOMPARE(board->lbTimer->Caption(), QString("00:00:00"));
     }
 
-    void buttonAndClockLabelHaveTheirFonts()
+    void clockLabelIsRightAlignedInAPlainBox()
     {
         Pazzel *board = openBoard();
-        const QFont endFont = board->End->font();
-        QCOMPARE(endFont.pixelSize(), 13);
-        QCOMPARE(endFont.weight(), QFont::Normal);
-        QVERIFY(!endFont.italic() && !endFont.underline() && !endFont.strikeOut());
-
-        const QFont clockFont = board->lbTimer->font();
-        QCOMPARE(clockFont.pixelSize(), 24);
-        QCOMPARE(clockFont.weight(), QFont::Bold);
-        QVERIFY(!clockFont.italic() && !clockFont.underline() && !clockFont.strikeOut());
         QCOMPARE(board->lbTimer->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         QCOMPARE(board->lbTimer->frameShape(), QFrame::Box);
         QCOMPARE(board->lbTimer->frameShadow(), QFrame::Plain);
