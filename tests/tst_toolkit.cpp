@@ -132,21 +132,25 @@ private slots:
         QTest::addColumn<QString>("target"); // empty: no box raises DragDrop
         QTest::addColumn<int>("targetIndex");
 
-        QTest::newRow("pool strip over itself") << "FullTitle" << 0 << -1 << QPoint(420, 470) << "FullTitle" << 0;
-        QTest::newRow("slot over itself") << "Title" << 3 << -1 << QPoint(60, 180) << "Title" << 3;
-        QTest::newRow("pool strip over an empty slot") << "FullTitle" << 0 << -1 << QPoint(600, 130) << "Title" << 10;
-        QTest::newRow("slot over another slot") << "Title" << 3 << -1 << QPoint(700, 390) << "Title" << 15;
-        // Slot 5's red line runs along y 272 + 2 + 16 from x 10 + 2 + 18.
-        QTest::newRow("pool strip over the red line in a slot") << "FullTitle" << 0 << 5 << QPoint(112, 290) << "Title" << 5;
+        // A point on slot 5's red line, 100 px from its start, in the window.
+        const RedLineSpan red = RedLineSpans[5];
+        const QPoint onRedLine = SlotPlaces[5] + QPoint(2 + red.x1 + 100, 2 + red.y);
+        // Line1 passes through its midpoint.
+        const QPoint onLine1 = (ConnectorLines[0].first + ConnectorLines[0].second) / 2;
+
+        QTest::newRow("pool strip over itself") << "FullTitle" << 0 << -1 << PoolArea.center() << "FullTitle" << 0;
+        QTest::newRow("slot over itself") << "Title" << 3 << -1 << SlotArea(3).center() << "Title" << 3;
+        QTest::newRow("pool strip over an empty slot") << "FullTitle" << 0 << -1 << SlotArea(10).center() << "Title" << 10;
+        QTest::newRow("slot over another slot") << "Title" << 3 << -1 << SlotArea(15).center() << "Title" << 15;
+        QTest::newRow("pool strip over the red line in a slot") << "FullTitle" << 0 << 5 << onRedLine << "Title" << 5;
         // The tool box is a picture box: it raises its own DragDrop, which the board leaves unhandled.
-        QTest::newRow("pool strip over the tool box") << "FullTitle" << 0 << -1 << QPoint(398, 210) << "Picture1" << -1;
+        QTest::newRow("pool strip over the tool box") << "FullTitle" << 0 << -1 << ToolBoxArea.center() << "Picture1" << -1;
         QTest::newRow("pool strip over the background") << "FullTitle" << 0 << -1 << QPoint(650, 460) << "" << 0;
         QTest::newRow("slot over the background") << "Title" << 12 << -1 << QPoint(200, 470) << "" << 0;
-        QTest::newRow("pool strip over the clock label") << "FullTitle" << 0 << -1 << QPoint(60, 512) << "" << 0;
-        QTest::newRow("pool strip over the check button") << "FullTitle" << 0 << -1 << QPoint(740, 516) << "" << 0;
-        QTest::newRow("pool strip over the scroll bar") << "FullTitle" << 0 << -1 << QPoint(400, 514) << "" << 0;
-        // Line1 runs from (312, 30) to (366, 126) and passes through its midpoint.
-        QTest::newRow("slot over a connector line") << "Title" << 0 << -1 << QPoint(339, 78) << "" << 0;
+        QTest::newRow("pool strip over the clock label") << "FullTitle" << 0 << -1 << ClockLabelArea.center() << "" << 0;
+        QTest::newRow("pool strip over the check button") << "FullTitle" << 0 << -1 << CheckButtonArea.center() << "" << 0;
+        QTest::newRow("pool strip over the scroll bar") << "FullTitle" << 0 << -1 << ScrollBarArea.center() << "" << 0;
+        QTest::newRow("slot over a connector line") << "Title" << 0 << -1 << onLine1 << "" << 0;
     }
 
     void letGoRaisesDragDropOnlyOnTheBoxUnderThePointer()
@@ -291,10 +295,10 @@ private slots:
         QTest::addColumn<QPoint>("pressAt");
         QTest::addColumn<bool>("poolHidden");
 
-        QTest::newRow("tool box, a manual-drag box") << QPoint(398, 210) << false;
-        QTest::newRow("hidden pool strips") << QPoint(420, 470) << true;
-        QTest::newRow("clock label") << QPoint(60, 512) << false;
-        QTest::newRow("check button") << QPoint(740, 516) << false;
+        QTest::newRow("tool box, a manual-drag box") << ToolBoxArea.center() << false;
+        QTest::newRow("hidden pool strips") << PoolArea.center() << true;
+        QTest::newRow("clock label") << ClockLabelArea.center() << false;
+        QTest::newRow("check button") << CheckButtonArea.center() << false;
         QTest::newRow("background") << QPoint(650, 460) << false;
     }
 
