@@ -69,5 +69,5 @@ private:
     DragMode dragMode_ = DragMode::Manual;
     QPoint grip_;
     QPointer<DragOutline> outline_;
-    MouseLossWatch *mouseLoss_;
+    MouseLossWatch *mouseLoss_ = nullptr;
 };

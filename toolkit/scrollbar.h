@@ -33,7 +33,7 @@ protected:
 private:
     void letGo();
 
-    MouseLossWatch *mouseLoss_;
+    MouseLossWatch *mouseLoss_ = nullptr;
     // The value that the last Change stood for.
     int reported_ = 0;
 };
