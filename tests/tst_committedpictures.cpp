@@ -92,6 +92,7 @@ private slots:
     void generatorDrawsEveryCommittedPictureAndNoOther();
     void picturesWithoutTextMatchTheGenerator_data();
     void picturesWithoutTextMatchTheGenerator();
+    void fontsAreThoseThePicturesWereDrawnWith();
     void picturesWithTextMatchTheGenerator_data();
     void picturesWithTextMatchTheGenerator();
 
@@ -175,18 +176,29 @@ void CommittedPictures::picturesWithoutTextMatchTheGenerator()
     compareWithCommitted(file);
 }
 
-// Other font files than those recorded beside the pictures set the text differently:
-// there the check says so and skips these pictures.
-void CommittedPictures::picturesWithTextMatchTheGenerator_data()
+// Other font files than those recorded beside the pictures set the text differently,
+// so the pictures with text cannot be checked here. Run by hand, the test says so and
+// skips them; under CI (CI=true, as CI services set it) it fails, so that a font update
+// on the CI machine cannot silently stop the check.
+void CommittedPictures::fontsAreThoseThePicturesWereDrawnWith()
 {
     const QByteArray committedFonts = fontFiles(assets + QStringLiteral("/pictures/fonts.txt"));
     const QByteArray fontsHere = fontFiles(drawn.filePath(QStringLiteral("pictures/fonts.txt")));
-    if (committedFonts != fontsHere) {
-        textSkipped = true;
-        QSKIP(qPrintable(QStringLiteral("the pictures with text were drawn with other font files than Qt "
-                                        "finds here.\nDrawn with:\n%1Here:\n%2")
-                             .arg(QString::fromUtf8(committedFonts), QString::fromUtf8(fontsHere))));
-    }
+    if (committedFonts == fontsHere)
+        return;
+    const QString message = QStringLiteral("the pictures with text were drawn with other font files than Qt "
+                                           "finds here.\nDrawn with:\n%1Here:\n%2")
+                                .arg(QString::fromUtf8(committedFonts), QString::fromUtf8(fontsHere));
+    textSkipped = true;
+    if (qEnvironmentVariable("CI").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        QFAIL(qPrintable(message));
+    QSKIP(qPrintable(message));
+}
+
+void CommittedPictures::picturesWithTextMatchTheGenerator_data()
+{
+    if (textSkipped)
+        QSKIP("the fonts differ: see above");
     addRows(true);
 }
 
