@@ -85,6 +85,14 @@ private:
     std::vector<std::unique_ptr<QSignalSpy>> spies_;
 };
 
+// A move as the window system reports it once the button is up, whatever Qt believes:
+// Qt Test's own moves carry the buttons that its presses and releases left down.
+void moveWithTheButtonUp(QWindow *window, QPoint to)
+{
+    QMouseEvent move(QEvent::MouseMove, to, to, window->mapToGlobal(to), Qt::NoButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(window, &move);
+}
+
 QPoint centreOf(const QWidget *control)
 {
     return control->mapTo(control->window(), control->rect().center());
@@ -434,7 +442,7 @@ private slots:
     {
         QTest::addColumn<int>("part");
         QTest::addColumn<QString>("loss");
-        for (const char *loss : {"hide", "minimise", "deactivate", "application"}) {
+        for (const char *loss : {"hide", "minimise", "deactivate", "application", "button up"}) {
             QTest::addRow("thumb, %s", loss) << int(QStyle::SC_ScrollBarSlider) << QString::fromLatin1(loss);
             QTest::addRow("right arrow, %s", loss) << int(QStyle::SC_ScrollBarAddLine) << QString::fromLatin1(loss);
         }
@@ -480,6 +488,8 @@ private slots:
             auto *other = keep(new Form(QSize(100, 50)));
             other->Show();
             QVERIFY(QTest::qWaitForWindowActive(other));
+        } else if (loss == QLatin1String("button up")) {
+            moveWithTheButtonUp(window, pressAt + QPoint(0, 4));
         } else {
             emit qApp->applicationStateChanged(Qt::ApplicationInactive);
         }
@@ -495,6 +505,10 @@ private slots:
         form->showNormal();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form));
+        QCOMPARE(bar->grab().toImage(), looksLetGo);
+        // The pointer passes over the bar and leaves it: no part stays lit.
+        moveWithTheButtonUp(window, pressAt);
+        moveWithTheButtonUp(window, QPoint(3, 3));
         QCOMPARE(bar->grab().toImage(), looksLetGo);
         QTest::mouseRelease(window, Qt::LeftButton, {}, pressAt);
         QCOMPARE(bar->Value(), valueHeld);

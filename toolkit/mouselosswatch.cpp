@@ -1,7 +1,10 @@
 #include "toolkit/mouselosswatch.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
 
 MouseLossWatch::MouseLossWatch(QWidget *control)
     : QObject(control)
@@ -14,7 +17,10 @@ void MouseLossWatch::Start()
     if (window_)
         return;
     window_ = control_->window();
-    window_->installEventFilter(this);
+    // On the application: a move with the button up goes to whichever control Qt
+    // picks, and to a control that does not track the mouse only through the
+    // application's filters.
+    qApp->installEventFilter(this);
     applicationLeft_ = connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive)
             lose();
@@ -24,32 +30,46 @@ void MouseLossWatch::Start()
 void MouseLossWatch::Stop()
 {
     if (window_)
-        window_->removeEventFilter(this);
+        qApp->removeEventFilter(this);
     window_ = nullptr;
     disconnect(applicationLeft_);
 }
 
 bool MouseLossWatch::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == window_) {
-        switch (event->type()) {
-        case QEvent::Hide:
-        case QEvent::WindowDeactivate:
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        if (!(static_cast<const QMouseEvent *>(event)->buttons() & Qt::LeftButton))
             lose();
-            break;
-        case QEvent::WindowStateChange:
-            if (window_->isMinimized())
-                lose();
-            break;
-        default:
-            break;
-        }
+        break;
+    case QEvent::Hide:
+    case QEvent::WindowDeactivate:
+        if (watched == window_)
+            lose();
+        break;
+    case QEvent::WindowStateChange:
+        if (watched == window_ && window_->isMinimized())
+            lose();
+        break;
+    default:
+        break;
     }
     return false;
 }
 
 void MouseLossWatch::lose()
 {
+    const QPointer<QWidget> window = window_;
     Stop();
     emit Lost();
+    if (!window || !window->windowHandle())
+        return;
+    // Sent to the window, the release reaches the control that Qt believes pressed,
+    // which has let go already, and ends Qt's own record of the press.
+    QWindow *handle = window->windowHandle();
+    const QPointF global = QCursor::pos();
+    const QPointF local = handle->mapFromGlobal(global);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton, Qt::NoButton,
+                        QGuiApplication::keyboardModifiers());
+    QCoreApplication::sendEvent(handle, &release);
 }

@@ -69,12 +69,8 @@ void PictureBox::mousePressEvent(QMouseEvent *event)
 
 void PictureBox::mouseMoveEvent(QMouseEvent *event)
 {
-    if (Dragging()) {
-        if (event->buttons() & Qt::LeftButton)
-            moveOutline(event->globalPosition());
-        else // the button went up where the program could not see it
-            endDrag();
-    }
+    if (Dragging() && (event->buttons() & Qt::LeftButton))
+        moveOutline(event->globalPosition());
     event->accept();
 }
 
@@ -121,8 +117,6 @@ void PictureBox::beginDrag(QPoint grip)
         button->setDown(false);
     qApp->installEventFilter(this);
     mouseLoss_->Start();
-    // Moves without a button held reach the box only while it tracks the mouse.
-    setMouseTracking(true);
     grabMouse();
 }
 
@@ -136,7 +130,6 @@ void PictureBox::endDrag()
     if (!Dragging())
         return;
     releaseMouse();
-    setMouseTracking(false);
     qApp->removeEventFilter(this);
     mouseLoss_->Stop();
     delete outline_;
