@@ -3,6 +3,7 @@
 #include "toolkit/mouselosswatch.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -62,4 +63,10 @@ void ScrollBar::letGo()
     setSliderPosition(value());
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(this, &release);
+    // The thumb went back from under the pointer, which has not moved: the part lit
+    // is the one the pointer is over now, not the thumb it last passed.
+    const QPointF pointer = QCursor::pos();
+    const QPointF at = mapFromGlobal(pointer);
+    QHoverEvent hover(QEvent::HoverMove, at, pointer, at);
+    QCoreApplication::sendEvent(this, &hover);
 }
