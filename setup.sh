@@ -1,13 +1,24 @@
+# shellcheck shell=bash
 # Sourced by run.sh and test.sh. `needs build [tests]` looks for what the build, and the
 # tests beyond it, use; `install_needs` installs what is missing with apt-get where it can
-# (or says how), and `build` configures and builds into a build folder.
+# (or says how), and `build` configures and builds into a build folder. $root is the
+# folder this file is in; $imagemagick_convert, after `needs build tests`, the command
+# the end-to-end test measures its screenshots with.
 
-missing_packages=() missing_things=()
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=tests/e2e/imagemagick.sh
+source "$root/tests/e2e/imagemagick.sh"
 
-# lacks PACKAGE WHAT: the build or the tests lack WHAT, which Debian's PACKAGE provides.
+missing_packages=() missing_things=() notes=() troubles=() needed=()
+
+# lacks PACKAGE WHAT [NOTE]: the build or the tests lack WHAT, which Debian's PACKAGE
+# provides; NOTE says why a command of that name that is there does not count.
 lacks() {
     [[ " ${missing_packages[*]} " == *" $1 "* ]] || missing_packages+=("$1")
-    [[ " ${missing_things[*]} " == *" $2 "* ]] || missing_things+=("$2")
+    local thing
+    for thing in "${missing_things[@]}"; do [ "$thing" != "$2" ] || return 0; done
+    missing_things+=("$2")
+    [ -z "${3:-}" ] || notes+=("$3")
 }
 
 has() { command -v "$1" >/dev/null 2>&1; }
@@ -25,11 +36,46 @@ finds_qt() {
     return $status
 }
 
+# is_tool NAME: NAME is the tool the tests mean, told by its version banner or usage
+# text (xprop and xwd open the display before anything else, so with none they say so).
+is_tool() {
+    local said
+    said=$(DISPLAY='' timeout 10 "$@" 2>&1 </dev/null)
+    case $1 in
+        Xvfb) [[ $said == *-displayfd* && $said == *-fbdir* ]] ;;
+        openbox) [[ $said == "Openbox "[0-9]* ]] ;;
+        fluxbox) [[ $said == *"Fluxbox "[0-9]* ]] ;;
+        xdotool) [[ $said == "xdotool version "* ]] ;;
+        wmctrl) [[ $said == *"Usage: wmctrl "* ]] ;;
+        xprop | xwd) [[ $said == "$1 "[0-9]* || $said == *"$1: "*"unable to open display"* ]] ;;
+        xwininfo | xev | xset) [[ $said == "$1 "[0-9]* ]] ;;
+        desktop-file-validate) [[ $said == *"desktop-file-validate [OPTION"* ]] ;;
+        *) return 1 ;;
+    esac
+}
+
+# The tests' tools: command, the arguments that is_tool runs it with, Debian's package,
+# and what it is, for the list on other systems.
+test_tools=(
+    "Xvfb|-help|xvfb|Xvfb, the X server without a screen"
+    "openbox|--version|openbox|the Openbox window manager"
+    "fluxbox|-version|fluxbox|the Fluxbox window manager"
+    "xdotool|--version|xdotool|xdotool, which moves the mouse and presses keys"
+    "wmctrl|--help|wmctrl|wmctrl, which closes windows as a window manager's close box does"
+    "xprop|-version|x11-utils|X11's xprop"
+    "xwininfo|-version|x11-utils|X11's xwininfo"
+    "xev|-version|x11-utils|X11's xev"
+    "xwd|-version|x11-apps|X11's xwd, which takes screenshots"
+    "xset|-version|x11-xserver-utils|X11's xset, which sets the keyboard's repeat rate"
+    "desktop-file-validate|--help|desktop-file-utils|desktop-file-validate from desktop-file-utils"
+)
+
 # needs build [tests]: notes what the build, and the tests beyond it, lack.
 needs() {
-    local qt_components=(Widgets) tool
+    local qt_components=(Widgets) tool name arguments package what
+    needed=("$@")
     has cmake || lacks cmake "CMake 3.25 or newer"
-    has make || lacks make "make"
+    has make || lacks make "make (GNU make)"
     has c++ || has g++ || lacks g++ "a C++20 compiler"
     # The texts are drawn in Liberation Sans, which fontconfig also gives for Arial.
     if ! has fc-match; then
@@ -40,50 +86,81 @@ needs() {
     fi
     if [ "${2:-}" = tests ]; then
         qt_components+=(Test)
-        # The end-to-end test's X server, window manager, mouse, keyboard and screenshots,
-        # and the desktop entry's validator.
-        for tool in Xvfb:xvfb openbox:openbox xdotool:xdotool wmctrl:wmctrl xprop:x11-utils \
-            xwininfo:x11-utils xev:x11-utils xwd:x11-apps convert:imagemagick desktop-file-validate:desktop-file-utils; do
-            has "${tool%%:*}" || lacks "${tool#*:}" "${tool%%:*}"
+        for tool in "${test_tools[@]}"; do
+            IFS='|' read -r name arguments package what <<<"$tool"
+            if ! has "$name"; then
+                lacks "$package" "$what"
+            elif ! is_tool "$name" "$arguments"; then
+                lacks "$package" "$what" "$(command -v "$name") is not $what."
+            fi
         done
+        if find_imagemagick; then
+            if [ "$(type -p convert)" != "$imagemagick_convert" ] && [ -n "$(type -p convert)" ]; then
+                echo "The tests use $imagemagick_convert: $(type -p convert), first on PATH, is not ImageMagick's convert." >&2
+            fi
+        else
+            lacks imagemagick "ImageMagick's convert"
+            notes+=("${imagemagick_rejected[@]}")
+        fi
     fi
     # Qt can be looked for only with CMake, make and a compiler; where one of them is
     # missing, Qt is installed with it (apt-get leaves a package that is already there).
     if ! { has cmake && has make && { has c++ || has g++; } && finds_qt "${qt_components[@]}"; }; then
-        lacks qt6-base-dev "Qt 6.4 or newer (Widgets and Test) with its CMake files"
+        lacks qt6-base-dev "Qt 6.4 or newer (Widgets, and Test for the tests) with its CMake files"
         lacks libgl-dev "the OpenGL headers that Qt's CMake files ask for"
     fi
 }
 
-# install_needs: installs what `needs` found missing, or says what to install and stops.
+# tell LINE...: prints each line to stderr, indented as a list.
+tell() { [ $# -eq 0 ] || printf '  - %s\n' "$@" >&2; }
+
+# install_needs: installs what `needs` found missing, or says what to install and stops;
+# then stops on anything that installing does not mend.
 install_needs() {
-    [ ${#missing_packages[@]} -eq 0 ] && return 0
-    if ! has apt-get; then
-        echo "Missing, and no apt-get to install it with:" >&2
-        printf '  - %s\n' "${missing_things[@]}" >&2
-        echo "Install these with this system's package manager, then run this again." >&2
+    if [ ${#missing_packages[@]} -gt 0 ]; then
+        if ! has apt-get; then
+            tell "${notes[@]}"
+            echo "Missing, and no apt-get to install it with:" >&2
+            tell "${missing_things[@]}" "${troubles[@]}"
+            echo "Install these with this system's package manager, then run this again." >&2
+            exit 1
+        fi
+        if [ "$(id -u)" -ne 0 ]; then
+            tell "${notes[@]}" "${troubles[@]}"
+            echo "Missing Debian packages. Install them, then run this again:" >&2
+            echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing_packages[*]}" >&2
+            exit 1
+        fi
+        local installed=("${missing_packages[@]}")
+        echo "Installing ${installed[*]}"
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${installed[@]}" >/dev/null
+        # What the packages should have brought, looked for again.
+        missing_packages=() missing_things=() notes=() troubles=()
+        needs "${needed[@]}"
+        if [ ${#missing_things[@]} -gt 0 ]; then
+            echo "Installed ${installed[*]}, and still missing:" >&2
+            tell "${missing_things[@]}" "${notes[@]}"
+            echo "A command of the same name earlier on PATH may shadow the installed one: remove it, or put /usr/bin first." >&2
+            exit 1
+        fi
+    fi
+    if [ ${#troubles[@]} -gt 0 ]; then
+        tell "${troubles[@]}"
         exit 1
     fi
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "Missing Debian packages. Install them, then run this again:" >&2
-        echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing_packages[*]}" >&2
-        exit 1
-    fi
-    echo "Installing ${missing_packages[*]}"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing_packages[@]}" >/dev/null
 }
 
 # build FOLDER [cmake options...] [-- targets...]
 build() {
-    local folder=$1 options=() targets=()
+    local folder=$root/$1 options=() targets=()
     shift
     while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
     [ "${1:-}" = "--" ] && shift && targets=("$@")
-    cmake -S "$root" -B "$root/$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+    cmake -S "$root" -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
     if [ ${#targets[@]} -gt 0 ]; then
-        cmake --build "$root/$folder" --parallel "$(nproc)" --target "${targets[@]}"
+        cmake --build "$folder" --parallel "$(nproc)" --target "${targets[@]}"
     else
-        cmake --build "$root/$folder" --parallel "$(nproc)"
+        cmake --build "$folder" --parallel "$(nproc)"
     fi
 }
