@@ -70,6 +70,32 @@ test_tools=(
     "desktop-file-validate|--help|desktop-file-utils|desktop-file-validate from desktop-file-utils"
 )
 
+# fonts_resolve: the texts are drawn in Liberation Sans, which fontconfig also gives for
+# Arial. Where the fonts are there but Arial goes elsewhere, installing them again changes
+# nothing: a fontconfig rule maps Arial away, and that is what to change.
+fonts_resolve() {
+    local arial file rules=() rule
+    if ! has fc-match; then
+        lacks fontconfig "fontconfig"
+        lacks fonts-liberation "the Liberation fonts (Liberation Sans)"
+        return
+    fi
+    arial=$(fc-match -f '%{family[0]}' Arial)
+    [ "$arial" != "Liberation Sans" ] || return 0
+    if [ -z "$(fc-list 'Liberation Sans' family)" ]; then
+        lacks fonts-liberation "the Liberation fonts (Liberation Sans)"
+        return
+    fi
+    file=$(fc-match -f '%{file}' Arial)
+    for rule in "${XDG_CONFIG_HOME:-$HOME/.config}"/fontconfig/fonts.conf \
+        "${XDG_CONFIG_HOME:-$HOME/.config}"/fontconfig/conf.d/*.conf "$HOME/.fonts.conf" /etc/fonts/local.conf; do
+        if [ -f "$rule" ] && grep -qi arial "$rule"; then rules+=("$rule"); fi
+    done
+    troubles+=("fontconfig gives $arial ($file) for Arial, though Liberation Sans is installed.
+    A fontconfig rule maps Arial elsewhere: ${rules[*]:-look in ~/.config/fontconfig/fonts.conf, /etc/fonts/local.conf and /etc/fonts/conf.d/}.
+    Change or remove that rule so that \`fc-match Arial\` gives Liberation Sans.")
+}
+
 # needs build [tests]: notes what the build, and the tests beyond it, lack.
 needs() {
     local qt_components=(Widgets) tool name arguments package what
@@ -77,13 +103,7 @@ needs() {
     has cmake || lacks cmake "CMake 3.25 or newer"
     has make || lacks make "make (GNU make)"
     has c++ || has g++ || lacks g++ "a C++20 compiler"
-    # The texts are drawn in Liberation Sans, which fontconfig also gives for Arial.
-    if ! has fc-match; then
-        lacks fontconfig "fontconfig"
-        lacks fonts-liberation "the Liberation fonts"
-    elif [ "$(fc-match -f '%{family}' Arial)" != "Liberation Sans" ]; then
-        lacks fonts-liberation "the Liberation fonts"
-    fi
+    fonts_resolve
     if [ "${2:-}" = tests ]; then
         qt_components+=(Test)
         for tool in "${test_tools[@]}"; do
