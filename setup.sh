@@ -23,17 +23,61 @@ lacks() {
 
 has() { command -v "$1" >/dev/null 2>&1; }
 
-# finds_qt COMPONENT...: CMake finds Qt 6.4 or newer with these components, and a
-# working C++ compiler, in a throwaway project.
-finds_qt() {
-    local probe status
+# builds_with_qt COMPONENT...: in a throwaway CMake project, builds a C++20 program and
+# looks for Qt 6.4 or newer with these components. Prints what fails: "compiler" (none
+# found, or one without C++20) and "qt", a word each; nothing where all is there.
+builds_with_qt() {
+    local probe
     probe=$(mktemp -d)
-    printf 'cmake_minimum_required(VERSION 3.25)\nproject(probe LANGUAGES CXX)\nfind_package(Qt6 6.4 REQUIRED COMPONENTS %s)\n' \
-        "$*" >"$probe/CMakeLists.txt"
-    cmake -S "$probe" -B "$probe/build" >/dev/null 2>&1
-    status=$?
+    cat >"$probe/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.25)
+project(probe LANGUAGES CXX)
+file(WRITE "\${CMAKE_BINARY_DIR}/compiler-found" "")
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+find_package(Qt6 6.4 QUIET COMPONENTS $*)
+file(WRITE "\${CMAKE_BINARY_DIR}/qt-found" "\${Qt6_FOUND}")
+add_executable(probe probe.cpp)
+EOF
+    cat >"$probe/probe.cpp" <<'EOF'
+#include <compare>
+#include <concepts>
+#include <span>
+
+template <std::integral T>
+constexpr T sum(std::span<const T> values)
+{
+    T total{};
+    for (const T v : values)
+        total += v;
+    return total;
+}
+
+struct Place {
+    int x;
+    int y;
+    auto operator<=>(const Place &) const = default;
+};
+
+int main()
+{
+    constexpr int values[] = {1, 2, 3};
+    static_assert(sum(std::span<const int>(values)) == 6);
+    static_assert(Place{1, 2} < Place{1, 3});
+    return 0;
+}
+EOF
+    if cmake -S "$probe" -B "$probe/build" >/dev/null 2>&1; then
+        cmake --build "$probe/build" >/dev/null 2>&1 || echo compiler
+    elif [ ! -e "$probe/build/compiler-found" ] || [ -e "$probe/build/qt-found" ]; then
+        # No compiler; or one found, and Qt looked for, but C++20 refused.
+        echo compiler
+    fi
+    if [ "$(cat "$probe/build/qt-found" 2>/dev/null)" != 1 ]; then
+        echo qt
+    fi
     rm -rf "$probe"
-    return $status
 }
 
 # is_tool NAME: NAME is the tool the tests mean, told by its version banner or usage
@@ -98,11 +142,10 @@ fonts_resolve() {
 
 # needs build [tests]: notes what the build, and the tests beyond it, lack.
 needs() {
-    local qt_components=(Widgets) tool name arguments package what
+    local qt_components=(Widgets) tool name arguments package what lacking=''
     needed=("$@")
     has cmake || lacks cmake "CMake 3.25 or newer"
     has make || lacks make "make (GNU make)"
-    has c++ || has g++ || lacks g++ "a C++20 compiler"
     fonts_resolve
     if [ "${2:-}" = tests ]; then
         qt_components+=(Test)
@@ -125,7 +168,16 @@ needs() {
     fi
     # Qt can be looked for only with CMake, make and a compiler; where one of them is
     # missing, Qt is installed with it (apt-get leaves a package that is already there).
-    if ! { has cmake && has make && { has c++ || has g++; } && finds_qt "${qt_components[@]}"; }; then
+    if has cmake && has make; then
+        lacking=$(builds_with_qt "${qt_components[@]}")
+    else
+        lacking="compiler qt"
+    fi
+    if [[ $lacking == *compiler* ]]; then
+        lacks g++ "a C++20 compiler"
+        lacking+=" qt"
+    fi
+    if [[ $lacking == *qt* ]]; then
         lacks qt6-base-dev "Qt 6.4 or newer (Widgets, and Test for the tests) with its CMake files"
         lacks libgl-dev "the OpenGL headers that Qt's CMake files ask for"
     fi
