@@ -225,10 +225,21 @@ install_needs() {
 
 # build FOLDER [cmake options...] [-- targets...]
 build() {
-    local folder=$root/$1 options=() targets=()
+    local folder=$root/$1 options=() targets=() made_in made_for
     shift
     while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
     [ "${1:-}" = "--" ] && shift && targets=("$@")
+    # CMake refuses a build folder configured elsewhere, copied or moved here with its
+    # sources; its cache names the folders it was made in and for.
+    if [ -f "$folder/CMakeCache.txt" ]; then
+        made_in=$(sed -n 's/^CMAKE_CACHEFILE_DIR:INTERNAL=//p' "$folder/CMakeCache.txt")
+        made_for=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$folder/CMakeCache.txt")
+        if ! [ "$made_in" -ef "$folder" ] || ! [ "$made_for" -ef "$root" ]; then
+            echo "$folder was configured as $made_in, for the sources in $made_for; CMake cannot use it here." >&2
+            echo "Remove it, and run this again: rm -rf '$folder'" >&2
+            exit 1
+        fi
+    fi
     cmake -S "$root" -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
     if [ ${#targets[@]} -gt 0 ]; then
         cmake --build "$folder" --parallel "$(nproc)" --target "${targets[@]}"
