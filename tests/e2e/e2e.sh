@@ -73,9 +73,9 @@ now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
 # wait_for SECONDS WHAT COMMAND...: runs COMMAND until it succeeds; fails after SECONDS.
 wait_for() {
-    local limit=$1 what=$2
+    local limit=$1 what=$2 deadline
     shift 2
-    local deadline=$(( $(now_ms) + limit * 1000 ))
+    deadline=$(( $(now_ms) + limit * 1000 ))
     until "$@"; do
         [ "$(now_ms)" -lt "$deadline" ] || fail "no $what within ${limit}s"
         sleep 0.05
@@ -101,7 +101,8 @@ start_x() {
         3>"$work/display" >>"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     wait_for 20 "X server" test -s "$work/display"
-    export DISPLAY=:$(head -n 1 "$work/display")
+    DISPLAY=:$(head -n 1 "$work/display")
+    export DISPLAY
     read -r screen_w screen_h < <(xdotool getdisplaygeometry)
     openbox_pid=''
     [ "${2:-}" != bare ] || return 0
@@ -161,7 +162,7 @@ geometry() {
 # Sets $window and its client origin $ox, $oy.
 only_window() {
     local list x y w h
-    list=($(windows))
+    mapfile -t list < <(windows)
     [ ${#list[@]} -eq 1 ] || return 1
     read -r x y w h < <(geometry "${list[0]}")
     [ "$w $h" = "$1 $2" ] || return 1
@@ -270,7 +271,7 @@ opened_in_place() {
     kill "$xev_pid"
     wait "$xev_pid" 2>/dev/null || true
     xev_pid=''
-    [ "$(sort -u <<<"$places" | wc -l)" = 1 ] || fail "$1's frame moved after it appeared:" $places
+    [ "$(sort -u <<<"$places" | wc -l)" = 1 ] || fail "$1's frame moved after it appeared: ${places//$'\n'/ }"
 }
 has_exited() { ! kill -0 "$app_pid" 2>/dev/null; }
 
@@ -338,7 +339,8 @@ pool_shows() {
 }
 
 wait_for_pool() {
-    local deadline=$(( $(now_ms) + 5000 )) shot
+    local deadline shot
+    deadline=$(( $(now_ms) + 5000 ))
     until shot=$(shoot "$1") && pool_shows "$shot"; do
         [ "$(now_ms)" -lt "$deadline" ] || fail "$1: the pool does not show strip ${pool[scroll]}"
         sleep 0.05
@@ -437,7 +439,7 @@ shot=$(shoot instructions)
 { read -r picture_colour; read -r right_edge; read -r bottom_edge; } \
     < <(measure "$shot" 20,200 650,100 100,230)
 [ "$picture_colour" = "$white" ] || fail "the instruction picture is not at the top left ($picture_colour)"
-[ "$right_edge" != "$white" ] && [ "$right_edge" = "$bottom_edge" ] \
+{ [ "$right_edge" != "$white" ] && [ "$right_edge" = "$bottom_edge" ]; } \
     || fail "the last column and row do not show the background ($right_edge, $bottom_edge)"
 background=$right_edge
 
@@ -468,7 +470,7 @@ check_red_lines "$shot"
 wmctrl -i -c "$board"
 sleep 0.5
 ! has_exited || fail "closing the board under the warning ended the program"
-is_listed "$board" && box_open || fail "closing the board under the warning closed a window"
+{ is_listed "$board" && box_open; } || fail "closing the board under the warning closed a window"
 wait_for 5 "active warning box" is_active "$box"
 xdotool key Return
 wait_for 10 "warning box closed" only_window 796 541
