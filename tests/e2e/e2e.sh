@@ -103,8 +103,8 @@ if [ -n "${VESTRANE_CONVERT:-}" ]; then
 elif find_imagemagick; then
     convert=$imagemagick_convert
 else
-    fail "no ImageMagick convert to measure screenshots with (apt-get install imagemagick):" \
-        "${imagemagick_rejected[@]}"
+    printf '%s\n' "${imagemagick_rejected[@]}" >"$work/convert.log"
+    fail "no ImageMagick convert to measure screenshots with (Debian's package: imagemagick)"
 fi
 
 # wait_for SECONDS WHAT COMMAND...: runs COMMAND until it succeeds; fails after SECONDS.
