@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program into build/ and runs it.
 set -euo pipefail
-root=$(cd "$(dirname "$0")" && pwd)
-source "$root/setup.sh"
+# shellcheck source=setup.sh
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 needs build
 install_needs
 build build -- vestrane

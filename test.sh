@@ -3,11 +3,13 @@
 # build/, then one with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
 # VESTRANE_SKIP_SANITIZERS=1 leaves out the second run.
 set -euo pipefail
-root=$(cd "$(dirname "$0")" && pwd)
-source "$root/setup.sh"
+# shellcheck source=setup.sh
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 needs build tests
 install_needs
 export QT_QPA_PLATFORM=offscreen
+# The end-to-end test measures its screenshots with exactly this command.
+export VESTRANE_CONVERT=$imagemagick_convert
 
 build build
 (cd "$root/build" && ctest --output-on-failure --parallel "$(nproc)")

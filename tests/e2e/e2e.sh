@@ -14,11 +14,15 @@
 # through its frame ends the program. Fourth run: Qt's own command-line options change
 # nothing. Fifth run, with no window manager: each window opens centred and then stays
 # where it is moved. On failure the screenshots and logs stay in a temporary folder
-# whose path is printed; VESTRANE_E2E_KEEP=1 keeps them after a pass too.
+# whose path is printed; VESTRANE_E2E_KEEP=1 keeps them after a pass too. Screenshots
+# are measured with ImageMagick's convert: $VESTRANE_CONVERT where set (test.sh sets
+# it), or the first command that imagemagick.sh finds to be it.
 #
-# Colours checked are those every version of the pictures keeps: a caption strip's
-# inside is beige #ECE9D8, the blank strip's inside white, a red line pure red.
-set -euo pipefail
+# The colours checked are set by the pictures' design, not by the fonts that draw their
+# text, so they hold wherever the pictures are redrawn: a caption strip's inside is
+# beige #ECE9D8, the blank strip's inside white, a red line pure red. Everything else
+# is compared with itself: a strip's checksum with the one first seen in the pool.
+set -Eeuo pipefail
 
 if [ $# -ne 1 ] || [ ! -x "$1" ]; then
     echo "usage: $0 PATH/TO/vestrane   (the program to test, as built: build/vestrane)" >&2
@@ -30,10 +34,19 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/vestrane-e2e.XXXXXX")
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 
-xvfb_pid='' openbox_pid='' app_pid='' xev_pid='' passed=0
+xvfb_pid='' openbox_pid='' app_pid='' xev_pid='' passed=0 failed=0 convert=''
+
+# The check under way, which a failure names: wait_for's "what" while it waits, else
+# what the run sets before it looks. A command that fails where nothing expects it
+# ends the script (set -e); $stopped_at says which, for finish to report.
+check='setting up' stopped_at=''
+trap 'stopped_at="line $LINENO: $BASH_COMMAND"' ERR
 
 finish() {
-    local pid shot
+    local status=$? pid shot
+    if [ "$passed" != 1 ] && [ "$failed" != 1 ]; then
+        report_failure "$check: stopped by a failing command (${stopped_at:-exit code $status})"
+    fi
     for pid in "$app_pid" "$xev_pid" "$openbox_pid" "$xvfb_pid"; do
         if [ -n "$pid" ]; then
             kill "$pid" 2>/dev/null || true
@@ -44,7 +57,7 @@ finish() {
         rm -rf "$work"
     else
         for shot in "$work"/*.xwd; do
-            if [ -e "$shot" ] && convert "$shot" "${shot%.xwd}.png" 2>/dev/null; then
+            if [ -e "$shot" ] && [ -n "$convert" ] && "$convert" "$shot" "${shot%.xwd}.png" 2>/dev/null; then
                 rm -f "$shot"
             fi
         done
@@ -53,29 +66,52 @@ finish() {
 }
 trap finish EXIT
 
-fail() {
+# report_failure MESSAGE: says what failed, takes screenshots of the screen and the
+# program's windows, and prints the end of each log.
+report_failure() {
+    local log w
+    failed=1
     echo "e2e: FAIL: $*" >&2
     if [ -n "${DISPLAY:-}" ]; then
-        shoot failure root >/dev/null 2>&1 || true
-        for w in $(windows); do shoot "failure-window-$w" "$w" >/dev/null 2>&1 || true; done
+        shoot failure root || true
+        for w in $(windows); do shoot "failure-window-$w" "$w" || true; done
     fi
-    local log
     for log in "$work"/*.log; do
         if [ -s "$log" ]; then
             echo "--- $(basename "$log")" >&2
             tail -n 20 "$log" >&2
         fi
     done
+}
+
+fail() {
+    report_failure "$@"
     exit 1
 }
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
+# ImageMagick's convert, which measures the screenshots: the one test.sh chose, or the
+# first found by what it does.
+# shellcheck source=imagemagick.sh
+source "$(dirname "${BASH_SOURCE[0]}")/imagemagick.sh"
+check="ImageMagick's convert"
+if [ -n "${VESTRANE_CONVERT:-}" ]; then
+    is_imagemagick "$VESTRANE_CONVERT" \
+        || fail "VESTRANE_CONVERT=$VESTRANE_CONVERT is not ImageMagick's convert: $imagemagick_says"
+    convert=$VESTRANE_CONVERT
+elif find_imagemagick; then
+    convert=$imagemagick_convert
+else
+    printf '%s\n' "${imagemagick_rejected[@]}" >"$work/convert.log"
+    fail "no ImageMagick convert to measure screenshots with (Debian's package: imagemagick)"
+fi
+
 # wait_for SECONDS WHAT COMMAND...: runs COMMAND until it succeeds; fails after SECONDS.
 wait_for() {
-    local limit=$1 what=$2
+    local limit=$1 what=$2 check=$2 deadline
     shift 2
-    local deadline=$(( $(now_ms) + limit * 1000 ))
+    deadline=$(( $(now_ms) + limit * 1000 ))
     until "$@"; do
         [ "$(now_ms)" -lt "$deadline" ] || fail "no $what within ${limit}s"
         sleep 0.05
@@ -101,7 +137,8 @@ start_x() {
         3>"$work/display" >>"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     wait_for 20 "X server" test -s "$work/display"
-    export DISPLAY=:$(head -n 1 "$work/display")
+    DISPLAY=:$(head -n 1 "$work/display")
+    export DISPLAY
     read -r screen_w screen_h < <(xdotool getdisplaygeometry)
     openbox_pid=''
     [ "${2:-}" != bare ] || return 0
@@ -110,29 +147,27 @@ start_x() {
     wait_for 20 "window manager" wm_running
 }
 
-start_x 1024x768
-
 # --- Looking at the screen ------------------------------------------------------------
 
 # shoot NAME [WINDOW]: a screenshot of a window's client area (default: $window), or
-# of the whole screen for WINDOW "root"; prints its file. Under Xvfb a capture of the
-# root window can miss what a message box has drawn, so the checks read each window's
-# own image.
+# of the whole screen for WINDOW "root"; sets $shot to its file. Under Xvfb a capture of
+# the root window can miss what a message box has drawn, so the checks read each
+# window's own image.
 shoot() {
-    local count file target=${2:-$window}
+    local count target=${2:-$window} where
     count=$(find "$work" -maxdepth 1 -name '*.xwd' | wc -l)
-    file=$work/$(printf '%03d' $((count + 1)))-$1.xwd
-    if [ "$target" = root ]; then
-        xwd -root -silent >"$file"
-    else
-        xwd -id "$target" -silent >"$file"
-    fi
-    echo "$file"
+    shot=$work/$(printf '%03d' $((count + 1)))-$1.xwd
+    if [ "$target" = root ]; then where=(-root); else where=(-id "$target"); fi
+    xwd "${where[@]}" -silent >"$shot" 2>>"$work/xwd.log" && return 0
+    [ "$failed" = 1 ] || fail "$check: xwd could not take the screenshot $(basename "$shot")"
+    return 1
 }
 
-# measure SHOT ITEM...: one line per item, read from the screenshot. An item is in
-# the window's pixels: "X,Y" gives that pixel's colour as RRGGBB, "X,Y,W,H" a checksum
-# of the rectangle's pixels.
+# measure SHOT ITEM...: fills $measured with one value per item, read from the
+# screenshot. An item is in the window's pixels: "X,Y" gives that pixel's colour as
+# RRGGBB, "X,Y,W,H" a checksum of the rectangle's pixels. What convert says goes to
+# convert.log, which a failure prints: a crop off a picture taken while the window is
+# still being restored draws a warning there, and a retry looks again.
 measure() {
     local shot=$1 item x y w h args=()
     shift
@@ -144,7 +179,15 @@ measure() {
             args+=(\( mpr:shot -crop "${w}x${h}+$x+$y" +repage -format '%#\n' -write info: +delete \))
         fi
     done
-    convert "$shot" -write mpr:shot "${args[@]}" null:
+    local status=0
+    "$convert" "$shot" -write mpr:shot "${args[@]}" null: >"$work/measured" 2>"$work/convert.err" || status=$?
+    if [ -s "$work/convert.err" ]; then
+        { echo "$(basename "$shot"):"; cat "$work/convert.err"; } >>"$work/convert.log"
+    fi
+    [ "$status" = 0 ] || fail "$check: convert could not measure $(basename "$shot") (exit code $status)"
+    mapfile -t measured <"$work/measured"
+    [ ${#measured[@]} = $# ] \
+        || fail "$check: convert gave ${#measured[@]} values for the $# asked of $(basename "$shot")"
 }
 
 # The program's visible top-level windows.
@@ -161,7 +204,7 @@ geometry() {
 # Sets $window and its client origin $ox, $oy.
 only_window() {
     local list x y w h
-    list=($(windows))
+    mapfile -t list < <(windows)
     [ ${#list[@]} -eq 1 ] || return 1
     read -r x y w h < <(geometry "${list[0]}")
     [ "$w $h" = "$1 $2" ] || return 1
@@ -270,7 +313,7 @@ opened_in_place() {
     kill "$xev_pid"
     wait "$xev_pid" 2>/dev/null || true
     xev_pid=''
-    [ "$(sort -u <<<"$places" | wc -l)" = 1 ] || fail "$1's frame moved after it appeared:" $places
+    [ "$(sort -u <<<"$places" | wc -l)" = 1 ] || fail "$1's frame moved after it appeared: ${places//$'\n'/ }"
 }
 has_exited() { ! kill -0 "$app_pid" 2>/dev/null; }
 
@@ -327,7 +370,8 @@ strip_picture=()
 # position: the same picture as before if that strip was seen, a new one if not.
 pool_shows() {
     local inside picture strip=${pool[scroll]} seen
-    { read -r inside; read -r picture; } < <(measure "$1" "$pool_inside" "$pool_picture")
+    measure "$1" "$pool_inside" "$pool_picture"
+    inside=${measured[0]} picture=${measured[1]}
     [ "$inside" = "$beige" ] || return 1
     if [ -n "${strip_picture[strip]:-}" ]; then
         [ "$picture" = "${strip_picture[strip]}" ] || return 1
@@ -338,8 +382,9 @@ pool_shows() {
 }
 
 wait_for_pool() {
-    local deadline=$(( $(now_ms) + 5000 )) shot
-    until shot=$(shoot "$1") && pool_shows "$shot"; do
+    local deadline shot check="the pool paged ($1)"
+    deadline=$(( $(now_ms) + 5000 ))
+    until shoot "$1" && pool_shows "$shot"; do
         [ "$(now_ms)" -lt "$deadline" ] || fail "$1: the pool does not show strip ${pool[scroll]}"
         sleep 0.05
     done
@@ -348,8 +393,9 @@ wait_for_pool() {
 # place SLOT: drags the shown pool strip onto SLOT, then waits for the slot to show
 # that strip's picture and the pool the next strip.
 place() {
-    local slot=$1 strip=${pool[scroll]} deadline shot inside picture
+    local slot=$1 strip=${pool[scroll]} deadline shot
     local to_x=$((slot_x[slot] + 151)) to_y=$((slot_y[slot] + 18))
+    local check="strip $((strip + 1)) dragged onto slot $slot"
     xdotool mousemove $((ox + pool_centre[0])) $((oy + pool_centre[1])) mousedown 1 sleep 0.05 \
         mousemove $((ox + (pool_centre[0] + to_x) / 2)) $((oy + (pool_centre[1] + to_y) / 2)) sleep 0.05 \
         mousemove $((ox + to_x)) $((oy + to_y)) sleep 0.05 mouseup 1
@@ -362,11 +408,12 @@ place() {
     fi
     deadline=$(( $(now_ms) + 5000 ))
     while :; do
-        shot=$(shoot "strip$((strip + 1))-in-slot$slot")
-        { read -r inside; read -r picture; } < <(measure "$shot" "$(slot_inside "$slot")" "$(slot_picture "$slot")")
-        if [ "$inside" = "$beige" ] && [ "$picture" = "${strip_picture[strip]}" ]; then
+        shoot "strip$((strip + 1))-in-slot$slot"
+        measure "$shot" "$(slot_inside "$slot")" "$(slot_picture "$slot")"
+        if [ "${measured[0]}" = "$beige" ] && [ "${measured[1]}" = "${strip_picture[strip]}" ]; then
             if [ ${#pool[@]} -eq 0 ]; then
-                [ "$(measure "$shot" "$pool_inside")" != "$beige" ] && break
+                measure "$shot" "$pool_inside"
+                [ "${measured[0]}" != "$beige" ] && break
             else
                 pool_shows "$shot" && break
             fi
@@ -379,7 +426,7 @@ place() {
 # check_red_lines SHOT: during a check every wrong or empty slot is struck through and
 # no correct one; slots under the message box are left out.
 check_red_lines() {
-    local shot=$1 s items=() colours x y
+    local shot=$1 s i items=() colours x y
     local -a checked=()
     for s in "${!slots[@]}"; do
         IFS=, read -r x y <<<"$(slot_red "$s")"
@@ -390,7 +437,8 @@ check_red_lines() {
         checked+=("$s")
         items+=("$(slot_red "$s")")
     done
-    mapfile -t colours < <(measure "$shot" "${items[@]}")
+    measure "$shot" "${items[@]}"
+    colours=("${measured[@]}")
     for i in "${!checked[@]}"; do
         s=${checked[i]}
         if [ "${slots[s]}" -ge 0 ] && [ "${answer[s]}" = $((slots[s] + 1)) ]; then
@@ -405,14 +453,18 @@ check_red_lines() {
 no_red_lines() {
     local shot=$1 s items=() colour
     for s in "${!slots[@]}"; do items+=("$(slot_red "$s")"); done
-    for colour in $(measure "$shot" "${items[@]}"); do
-        [ "$colour" != "$red" ] || fail "a red line is still shown"
+    measure "$shot" "${items[@]}"
+    for colour in "${measured[@]}"; do
+        [ "$colour" != "$red" ] || fail "$check: a red line is still shown"
     done
 }
 
 # box_painted NAME: the message box is drawn (its face in the background colour).
 box_painted() {
-    [ "$(measure "$(shoot "$1" "$box")" 4,4)" = "$background" ]
+    local shot
+    shoot "$1" "$box"
+    measure "$shot" 4,4
+    [ "${measured[0]}" = "$background" ]
 }
 
 # press_board_ok NAME: clicks the board's OK and waits for the message box, active and
@@ -423,24 +475,28 @@ press_board_ok() {
     wait_for 5 "active message box" is_active "$box"
     wait_for 5 "message box drawn" box_painted "$1-box"
     [ "$(title "$box")" = Vestrane ] || fail "$1: the message box's title is \"$(title "$box")\", not Vestrane"
-    shot=$(shoot "$1")
+    shoot "$1"
 }
 
 # --- First run: the whole exercise ------------------------------------------------------
 
+check="the first run: the instruction window"
+start_x 1024x768
 start_program exercise
 wait_for 20 "instruction window alone" only_window 651 231
 instructions=$window
 frame_placed "the instruction window"
 wait_for 5 "active instruction window" is_active "$instructions"
-shot=$(shoot instructions)
-{ read -r picture_colour; read -r right_edge; read -r bottom_edge; } \
-    < <(measure "$shot" 20,200 650,100 100,230)
+check="the instruction window's picture and background"
+shoot instructions
+measure "$shot" 20,200 650,100 100,230
+picture_colour=${measured[0]} right_edge=${measured[1]} bottom_edge=${measured[2]}
 [ "$picture_colour" = "$white" ] || fail "the instruction picture is not at the top left ($picture_colour)"
-[ "$right_edge" != "$white" ] && [ "$right_edge" = "$bottom_edge" ] \
+{ [ "$right_edge" != "$white" ] && [ "$right_edge" = "$bottom_edge" ]; } \
     || fail "the last column and row do not show the background ($right_edge, $bottom_edge)"
 background=$right_edge
 
+check="the first run: Space to the board"
 watch_frames
 xdotool key space
 wait_for 10 "board alone after Space" only_window 796 541
@@ -449,11 +505,14 @@ board=$window
 frame_placed "the board"
 opened_in_place "the board"
 wait_for 5 "active board" is_active "$board"
-shot=$(shoot board)
-[ "$(measure "$shot" 650,450)" = "$background" ] || fail "the board's background differs from the instruction window's"
+check="the board at start"
+shoot board
+measure "$shot" 650,450
+[ "${measured[0]}" = "$background" ] || fail "the board's background differs from the instruction window's"
 insides=()
 for s in "${!slots[@]}"; do insides+=("$(slot_inside "$s")"); done
-for colour in $(measure "$shot" "${insides[@]}"); do
+measure "$shot" "${insides[@]}"
+for colour in "${measured[@]}"; do
     [ "$colour" = "$white" ] || fail "a slot is not blank at start ($colour)"
 done
 no_red_lines "$shot"
@@ -463,12 +522,14 @@ place 7 # strip "1" into its slot
 place 0 # strip "2" into a wrong one
 
 press_board_ok warning
+check="red lines under the warning"
 check_red_lines "$shot"
 # The board's close box does nothing while the warning is open.
+check="the board's close box under the warning"
 wmctrl -i -c "$board"
 sleep 0.5
 ! has_exited || fail "closing the board under the warning ended the program"
-is_listed "$board" && box_open || fail "closing the board under the warning closed a window"
+{ is_listed "$board" && box_open; } || fail "closing the board under the warning closed a window"
 wait_for 5 "active warning box" is_active "$box"
 xdotool key Return
 wait_for 10 "warning box closed" only_window 796 541
@@ -476,15 +537,18 @@ wait_for 10 "warning box closed" only_window 796 541
 # The wrong strip goes back to the end of the pool and its slot becomes blank.
 pool+=("${slots[0]}")
 slots[0]=-1
-shot=$(shoot after-warning)
+check="the board after the warning"
+shoot after-warning
 no_red_lines "$shot"
-[ "$(measure "$shot" "$(slot_inside 0)")" = "$white" ] || fail "the wrong slot was not emptied"
-[ "$(measure "$shot" "$(slot_picture 7)")" = "${strip_picture[0]}" ] || fail "the right slot lost its strip"
+measure "$shot" "$(slot_inside 0)" "$(slot_picture 7)"
+[ "${measured[0]}" = "$white" ] || fail "the wrong slot was not emptied"
+[ "${measured[1]}" = "${strip_picture[0]}" ] || fail "the right slot lost its strip"
 pool_shows "$shot" || fail "the pool does not show strip ${pool[scroll]} after the warning"
 
 # Return held on the check button, which has the focus since it was clicked: the first
 # press checks again and opens the warning; the key's repeats leave it open, and only a
 # fresh press answers it. Nothing is wrongly placed, so nothing goes back to the pool.
+check="Return held on the check button"
 xdotool keydown Return
 wait_for 10 "warning box after Return on the check button" box_open
 wait_for 5 "active warning box under a held Return" is_active "$box"
@@ -504,6 +568,7 @@ wait_for 10 "warning box closed by a fresh Return" only_window 796 541
 # while it is away, and the board comes back. Nothing is dropped, no outline is left
 # behind to catch the next click, and that click, on the scroll bar's right arrow,
 # pages the pool.
+check="a strip drag lost to a minimised board"
 xdotool mousemove $((ox + pool_centre[0])) $((oy + pool_centre[1])) mousedown 1 sleep 0.05 \
     mousemove $((ox + slot_x[0] + 151)) $((oy + slot_y[0] + 18)) sleep 0.1
 xdotool windowminimize --sync "$board"
@@ -513,8 +578,9 @@ wait_for 5 "active board after it came back" is_active "$board"
 # Once the board is drawn again: slot 0 still blank, the pool as it was.
 board_unchanged() {
     local shot
-    shot=$(shoot back-after-lost-drag)
-    [ "$(measure "$shot" "$(slot_inside 0)")" = "$white" ] && pool_shows "$shot"
+    shoot back-after-lost-drag
+    measure "$shot" "$(slot_inside 0)"
+    [ "${measured[0]}" = "$white" ] && pool_shows "$shot"
 }
 wait_for 5 "the board unchanged after the lost drag" board_unchanged
 
@@ -524,11 +590,20 @@ wait_for 5 "the board unchanged after the lost drag" board_unchanged
 # shots), the pool still shows the strip at position 0, and the arrow click below pages
 # by one.
 xdotool mousemove $((ox + scroll_thumb_at_0[0] + 126)) $((oy + scroll_thumb_at_0[1])) sleep 0.1
-bar_before=$(measure "$(shoot before-thumb-drag)" "$scroll_bar")
+check="the scroll bar before the thumb drag"
+shoot before-thumb-drag
+measure "$shot" "$scroll_bar"
+bar_before=${measured[0]}
+check="a thumb drag lost to a minimised board"
 xdotool mousemove $((ox + scroll_thumb_at_0[0])) $((oy + scroll_thumb_at_0[1])) mousedown 1 sleep 0.05 \
     mousemove $((ox + scroll_thumb_at_0[0] + 63)) $((oy + scroll_thumb_at_0[1])) sleep 0.05 \
     mousemove $((ox + scroll_thumb_at_0[0] + 126)) $((oy + scroll_thumb_at_0[1])) sleep 0.1
-thumb_moved() { [ "$(measure "$(shoot thumb-dragged)" "$scroll_bar")" != "$bar_before" ]; }
+thumb_moved() {
+    local shot
+    shoot thumb-dragged
+    measure "$shot" "$scroll_bar"
+    [ "${measured[0]}" != "$bar_before" ]
+}
 wait_for 5 "thumb following the pointer" thumb_moved
 xdotool windowminimize --sync "$board"
 xdotool mouseup 1 sleep 0.1
@@ -536,12 +611,14 @@ xdotool windowactivate --sync "$board" 2>/dev/null
 wait_for 5 "active board after the lost thumb drag" is_active "$board"
 scroll_bar_as_before() {
     local shot
-    shot=$(shoot back-after-lost-thumb-drag)
-    [ "$(measure "$shot" "$scroll_bar")" = "$bar_before" ] && pool_shows "$shot"
+    shoot back-after-lost-thumb-drag
+    measure "$shot" "$scroll_bar"
+    [ "${measured[0]}" = "$bar_before" ] && pool_shows "$shot"
 }
 wait_for 5 "scroll bar as before the lost thumb drag, with the pool at position 0" scroll_bar_as_before
 
 # Page with the scroll bar: its right arrow by mouse, then the End key on it.
+check="paging the pool"
 xdotool mousemove $((ox + scroll_right_arrow[0])) $((oy + scroll_right_arrow[1])) click 1
 scroll=1
 wait_for_pool right-arrow
@@ -554,13 +631,16 @@ while [ ${#pool[@]} -gt 0 ]; do
 done
 
 press_board_ok closing-message
+check="no red lines under the closing message"
 no_red_lines "$shot"
+check="the exit after the closing message"
 xdotool key Return
 wait_for_exit exercise
 [ "$(windows)" = "" ] || fail "a window is left after the exit"
 
 # --- Second run: closing the instruction window -----------------------------------------
 
+check="the second run: closing the instruction window"
 start_program close-instructions
 wait_for 20 "instruction window alone (second run)" only_window 651 231
 wait_for 5 "active instruction window (second run)" is_active "$window"
@@ -579,6 +659,7 @@ wait_for_exit close-instructions
 
 # Each window is centred where it fits; where it does not, its frame's top left, with
 # the title bar, stays on the screen.
+check="the third run: a 640 x 480 screen"
 start_x 640x480
 start_program small-screen
 wait_for 20 "instruction window alone (small screen)" only_window 651 231
@@ -599,6 +680,7 @@ wait_for_exit close-board
 
 # The program reads no command line, and the toolkit under it is handed none: these
 # options neither take it off the X server nor retitle or resize its window.
+check="the fourth run: Qt's options on the command line"
 start_x 1024x768
 start_program command-line -platform offscreen -reverse -qwindowtitle X -qwindowgeometry 100x80+0+0
 wait_for 20 "instruction window alone (command line)" only_window 651 231
@@ -612,6 +694,7 @@ wait_for_exit command-line
 
 # With no window manager a window has no frame: each opens centred as it is, and after
 # that it is the user's to move, also partly off the top left of the screen.
+check="the fifth run: no window manager"
 start_x 1024x768 bare
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
 # stays_where_moved NAME: $window, moved to (-300, -80) as a program or the user may
