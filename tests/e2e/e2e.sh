@@ -7,7 +7,7 @@
 # First run: the instruction window, Space to the board, strips dragged into slots,
 # a failed check with its red lines (the board's close box doing nothing meanwhile),
 # Return held on the check button, a strip drag and a thumb drag lost to a minimised
-# window, paging the pool, the whole exercise solved, the closing message and a clean
+# window (the thumb lit only under the pointer after both), paging the pool, the whole exercise solved, the closing message and a clean
 # exit; both windows open with their frames centred. Second run: closing the
 # instruction window through its frame ends the program at once. Third run, on a
 # 640 x 480 screen: both windows keep their title bars on it, and closing the board
@@ -564,6 +564,11 @@ xdotool key Return
 wait_for 10 "warning box closed by a fresh Return" only_window 796 541
 [ "$window" = "$board" ] || fail "the board changed after the second warning"
 
+# A click on the thumb, which moves nothing, gives the scroll bar the focus, as the
+# thumb drag below does: the bar is compared with itself, focused, before and after.
+check="a click on the thumb"
+xdotool mousemove $((ox + scroll_thumb_at_0[0])) $((oy + scroll_thumb_at_0[1])) click 1 sleep 0.1
+
 # A drag that loses the mouse: the board is minimised mid-drag, the button is let go
 # while it is away, and the board comes back. Nothing is dropped, no outline is left
 # behind to catch the next click, and that click, on the scroll bar's right arrow,
@@ -584,38 +589,55 @@ board_unchanged() {
 }
 wait_for 5 "the board unchanged after the lost drag" board_unchanged
 
-# A thumb drag that loses the mouse: the thumb is dragged about seven positions, the
-# board is minimised mid-drag and the button let go while it is away. Back, the scroll
-# bar looks as before the press (the pointer stands where it was let go, in both
-# shots), the pool still shows the strip at position 0, and the arrow click below pages
-# by one.
-xdotool mousemove $((ox + scroll_thumb_at_0[0] + 126)) $((oy + scroll_thumb_at_0[1])) sleep 0.1
-check="the scroll bar before the thumb drag"
-shoot before-thumb-drag
-measure "$shot" "$scroll_bar"
-bar_before=${measured[0]}
+# A thumb drag that loses the mouse. First the bar's look with the pointer off it, and
+# over the thumb: after the lost strip drag above, the thumb lights under the pointer
+# again. Then the thumb is dragged about seven positions, the board is minimised
+# mid-drag and the button let go while it is away. Back, with the pointer off the bar,
+# the bar looks as before the press and the pool still shows the strip at position 0;
+# the thumb lights under the pointer and goes dark when the pointer leaves the bar. The
+# arrow click below pages by one.
+# bar_look NAME: sets $bar to the scroll bar's checksum in a new screenshot.
+bar_look() {
+    shoot "$1"
+    measure "$shot" "$scroll_bar"
+    bar=${measured[0]}
+}
+pointer_off_bar() { xdotool mousemove $((ox + 650)) $((oy + 460)) sleep 0.2; }
+pointer_on_thumb() { xdotool mousemove $((ox + scroll_thumb_at_0[0])) $((oy + scroll_thumb_at_0[1])) sleep 0.2; }
+check="the scroll bar under the pointer after the lost strip drag"
+pointer_off_bar
+bar_look bar-dark
+bar_dark=$bar
+pointer_on_thumb
+bar_look thumb-lit
+bar_lit=$bar
+[ "$bar_lit" != "$bar_dark" ] || fail "the thumb does not light under the pointer after the lost strip drag"
 check="a thumb drag lost to a minimised board"
-xdotool mousemove $((ox + scroll_thumb_at_0[0])) $((oy + scroll_thumb_at_0[1])) mousedown 1 sleep 0.05 \
+xdotool mousedown 1 sleep 0.05 \
     mousemove $((ox + scroll_thumb_at_0[0] + 63)) $((oy + scroll_thumb_at_0[1])) sleep 0.05 \
     mousemove $((ox + scroll_thumb_at_0[0] + 126)) $((oy + scroll_thumb_at_0[1])) sleep 0.1
 thumb_moved() {
-    local shot
-    shoot thumb-dragged
-    measure "$shot" "$scroll_bar"
-    [ "${measured[0]}" != "$bar_before" ]
+    bar_look thumb-dragged
+    [ "$bar" != "$bar_lit" ]
 }
 wait_for 5 "thumb following the pointer" thumb_moved
 xdotool windowminimize --sync "$board"
 xdotool mouseup 1 sleep 0.1
 xdotool windowactivate --sync "$board" 2>/dev/null
 wait_for 5 "active board after the lost thumb drag" is_active "$board"
+pointer_off_bar
 scroll_bar_as_before() {
-    local shot
-    shoot back-after-lost-thumb-drag
-    measure "$shot" "$scroll_bar"
-    [ "${measured[0]}" = "$bar_before" ] && pool_shows "$shot"
+    bar_look back-after-lost-thumb-drag
+    [ "$bar" = "$bar_dark" ] && pool_shows "$shot"
 }
 wait_for 5 "scroll bar as before the lost thumb drag, with the pool at position 0" scroll_bar_as_before
+check="the scroll bar under the pointer after the lost thumb drag"
+pointer_on_thumb
+bar_look thumb-lit-again
+[ "$bar" != "$bar_dark" ] || fail "the thumb does not light under the pointer after the lost thumb drag"
+pointer_off_bar
+bar_look thumb-dark-again
+[ "$bar" = "$bar_dark" ] || fail "the thumb stays lit once the pointer has left the scroll bar"
 
 # Page with the scroll bar: its right arrow by mouse, then the End key on it.
 check="paging the pool"
