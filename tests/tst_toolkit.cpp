@@ -5,6 +5,7 @@
 #include "testsupport.h"
 #include "toolkit/dragoutline.h"
 #include "toolkit/form.h"
+#include "toolkit/keyrepeatmarker.h"
 #include "toolkit/line.h"
 #include "toolkit/messagebox.h"
 #include "toolkit/picturebox.h"
@@ -92,6 +93,32 @@ void moveWithTheButtonUp(QWindow *window, QPoint to)
     QMouseEvent move(QEvent::MouseMove, to, to, window->mapToGlobal(to), Qt::NoButton, Qt::NoButton, {});
     QCoreApplication::sendEvent(window, &move);
 }
+
+// A key event as X delivers it: to the window, stamped with its moment (ms) and carrying
+// the key's code, marked as a repeat or not.
+void sendKeyAsX(QWindow *window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString &text,
+                quint64 at, bool markedRepeat)
+{
+    const quint32 keyCode = 8 + quint32(key & 0xff);
+    QKeyEvent event(type, key, modifiers, keyCode, 0, 0, text, markedRepeat);
+    event.setTimestamp(at);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+// A window holding one push button, which has the focus.
+class ButtonForm : public Form
+{
+public:
+    ButtonForm()
+        : Form(QSize(120, 50))
+        , Button(new PushButton(this, QStringLiteral("OK")))
+    {
+        Button->setGeometry(10, 10, 91, 29);
+        SetTabIndexes({{0, Button}});
+    }
+
+    PushButton *Button;
+};
 
 QPoint centreOf(const QWidget *control)
 {
@@ -721,6 +748,71 @@ private slots:
         QCOMPARE(loads, 1);
     }
 
+    void heldKeyClicksAButtonOnce_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("marked"); // false: X's repeats as a release and a press of one moment, unmarked
+        QTest::addColumn<int>("pressLag"); // ms between a repeat's release and its press reaching the program
+
+        QTest::newRow("Return, repeats marked") << int(Qt::Key_Return) << int(Qt::NoModifier) << "\r" << true << 0;
+        QTest::newRow("Return, repeats unmarked") << int(Qt::Key_Return) << int(Qt::NoModifier) << "\r" << false << 0;
+        QTest::newRow("Return, repeats unmarked, presses late") << int(Qt::Key_Return) << int(Qt::NoModifier) << "\r" << false << 20;
+        QTest::newRow("Enter on the keypad, repeats unmarked") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << false << 0;
+        QTest::newRow("Space, repeats marked") << int(Qt::Key_Space) << int(Qt::NoModifier) << " " << true << 0;
+        QTest::newRow("Space, repeats unmarked") << int(Qt::Key_Space) << int(Qt::NoModifier) << " " << false << 0;
+        QTest::newRow("Space, repeats unmarked, presses late") << int(Qt::Key_Space) << int(Qt::NoModifier) << " " << false << 20;
+    }
+
+    // A key held on a button clicks it once: Enter on its first press, Space on its last
+    // release, as a learner's single press of either does; never on a repeat. Two quick
+    // presses then click twice.
+    void heldKeyClicksAButtonOnce()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(bool, marked);
+        QFETCH(int, pressLag);
+        const bool clicksOnPress = key != Qt::Key_Space;
+
+        auto *form = keep(new ButtonForm);
+        form->Show();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QCOMPARE(form->focusWidget(), form->Button);
+        QSignalSpy clicks(form->Button, &PushButton::Click);
+        QWindow *window = form->windowHandle();
+        const auto send = [&](QEvent::Type type, quint64 at, bool repeat) {
+            sendKeyAsX(window, type, key, Qt::KeyboardModifiers(modifiers), text, at, repeat);
+        };
+
+        // Held from 1000 ms, repeating from 1660 ms each 40 ms, let go at 2300 ms.
+        send(QEvent::KeyPress, 1000, false);
+        QCOMPARE(clicks.count(), clicksOnPress ? 1 : 0);
+        for (quint64 at = 1660; at < 2300; at += 40) {
+            send(QEvent::KeyRelease, at, marked);
+            if (pressLag > 0)
+                QTest::qWait(pressLag);
+            send(QEvent::KeyPress, at, marked);
+        }
+        QTest::qWait(2 * KeyRepeatMarker::HoldBackMs);
+        QCOMPARE(clicks.count(), clicksOnPress ? 1 : 0);
+        send(QEvent::KeyRelease, 2300, false);
+        QTRY_COMPARE(clicks.count(), 1);
+        QTest::qWait(2 * KeyRepeatMarker::HoldBackMs);
+        QCOMPARE(clicks.count(), 1);
+
+        // Two quick presses, a tenth of a second apart.
+        for (quint64 at : {5000, 5100}) {
+            send(QEvent::KeyPress, at, false);
+            send(QEvent::KeyRelease, at + 50, false);
+        }
+        QTRY_COMPARE(clicks.count(), 3);
+        QTest::qWait(2 * KeyRepeatMarker::HoldBackMs);
+        QCOMPARE(clicks.count(), 3);
+    }
+
     void messageBoxShowsItsTextWithLineBreaks_data()
     {
         QTest::addColumn<QString>("text");
@@ -782,7 +874,7 @@ private slots:
 
     // A key held on the check button repeats into the box that its first press opened:
     // the repeats must not close it before the learner could read it. X sends each
-    // repeat as a release and a press stamped with the same moment; Qt flags the pair
+    // repeat as a release and a press stamped with the same moment; Qt marks the pair
     // as a repeat only when both reach it together, which a busy machine can prevent.
     void messageBoxAnswersOnlyAFreshPress()
     {
@@ -799,11 +891,8 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (box && QTest::qWaitForWindowActive(box)) {
-                QWidget *focus = QApplication::focusWidget();
                 const auto send = [&](QEvent::Type type, quint64 at, bool autoRepeat) {
-                    QKeyEvent event(type, key, Qt::KeyboardModifiers(modifiers), text, autoRepeat);
-                    event.setTimestamp(at);
-                    QApplication::sendEvent(focus, &event);
+                    sendKeyAsX(box->windowHandle(), type, key, Qt::KeyboardModifiers(modifiers), text, at, autoRepeat);
                 };
                 // The key went down at 1000 ms, before the box opened, and repeats each 40 ms.
                 for (quint64 at = 1660; at < 1800 && box->isVisible(); at += 40) {
@@ -815,7 +904,8 @@ private slots:
                 if (openAfterRepeats) {
                     send(QEvent::KeyPress, 2500, false);
                     send(QEvent::KeyRelease, 2600, false);
-                    closedByFreshPress = !box->isVisible();
+                    // Space answers on its release, which waits a moment for a repeat's press.
+                    closedByFreshPress = QTest::qWaitFor([box] { return !box->isVisible(); }, 1000);
                 }
             }
             strays.Resume();

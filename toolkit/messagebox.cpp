@@ -4,15 +4,11 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 
-#include <utility>
-
 namespace {
 
 // Drops the repeats of held keys, so that a key pressed while the box is open answers
-// it, and a key held since before it opened does not. X sends each repeat as a release
-// and a press stamped with the same moment; Qt flags the pair as a repeat only when the
-// press has reached it by the time it handles the release, which on a busy machine can
-// fail, so the filter also knows the pair by its stamp.
+// it, and a key held since before it opened does not. The program marks every repeat
+// as one, also those that X sends unmarked.
 class FreshKeysOnly : public QObject
 {
 public:
@@ -21,21 +17,9 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-            return false;
-        const auto *key = static_cast<const QKeyEvent *>(event);
-        if (key->isAutoRepeat())
-            return true;
-        if (event->type() == QEvent::KeyRelease) {
-            released_ = {key->key(), key->timestamp()};
-            return false;
-        }
-        // A stamp of 0 says that the moment is unknown.
-        return key->timestamp() != 0 && released_ == std::pair{key->key(), key->timestamp()};
+        return (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+               && static_cast<const QKeyEvent *>(event)->isAutoRepeat();
     }
-
-private:
-    std::pair<int, quint64> released_;
 };
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "toolkit/program.h"
 
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -21,6 +23,14 @@ Program::~Program()
     for (auto *windows : {&unloaded_, &loaded_})
         for (const QPointer<QWidget> &window : std::exchange(*windows, {}))
             delete window;
+}
+
+bool Program::notify(QObject *receiver, QEvent *event)
+{
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && receiver->isWindowType()
+        && keyRepeats_.Take(static_cast<QWindow *>(receiver), *static_cast<QKeyEvent *>(event)))
+        return true;
+    return QApplication::notify(receiver, event);
 }
 
 void Program::WindowLoaded(QWidget *window)

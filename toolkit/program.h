@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/keyrepeatmarker.h"
+
 #include <QApplication>
 #include <QMargins>
 #include <QPointer>
@@ -13,6 +15,9 @@
 // The windows tell the program when they are loaded and unloaded. When it ends, the
 // program deletes those of them still there: unloaded windows whose deferred delete
 // never came, and any window still loaded.
+//
+// Every key event passes its KeyRepeatMarker on the way to a window, before any filter
+// can take it: the repeats of a held key reach the controls marked as repeats.
 class Program : public QApplication
 {
     Q_OBJECT
@@ -31,6 +36,8 @@ public:
     QMargins WindowFrame() const { return windowFrame_; }
     void SetWindowFrame(const QMargins &frame) { windowFrame_ = frame; }
 
+    bool notify(QObject *receiver, QEvent *event) override;
+
 signals:
     // The last window has gone; the event loop is told to return.
     void Ended();
@@ -44,6 +51,7 @@ private:
     std::vector<QPointer<QWidget>> loaded_;
     std::vector<QPointer<QWidget>> unloaded_;
     QMargins windowFrame_;
+    KeyRepeatMarker keyRepeats_;
     // One check answers every unload of the running handler.
     bool endCheckPending_ = false;
 };
