@@ -35,7 +35,7 @@ namespace {
 
 // About half a minute in a plain build. Under AddressSanitizer every allocation of Qt's
 // costs several times as much, and half as many actions take about as long.
-#ifdef __SANITIZE_ADDRESS__
+#ifdef VESTRANE_SANITIZED
 constexpr qint64 defaultActions = 60000;
 #else
 constexpr qint64 defaultActions = 120000;
