@@ -121,6 +121,22 @@ struct BoardSnapshot
 };
 BoardSnapshot SnapshotOf(const Pazzel &board);
 
+// The rules a board waiting for the learner keeps, read off the board alone: no red
+// line shown; each slot empty or holding a strip number, and showing that strip's
+// picture or the blank; each strip either in one slot or once in the pool; Max one
+// less than the pool's strips (0 for an empty pool) and Value within it; the strip at
+// the scroll position the one pool strip visible and the shown strip; the pool strips
+// numbered 1 to 16, the spare unnumbered; the blank strip's holder hidden.
+// Returns the first rule broken, or an empty string.
+QString BrokenBoardRule(const Pazzel &board);
+
+// Fails the running test function, naming the rule, where the board breaks one.
+#define VERIFY_BOARD_RULES(board)                                   \
+    do {                                                            \
+        const QString broken = BrokenBoardRule(board);              \
+        QVERIFY2(broken.isEmpty(), qPrintable(broken));             \
+    } while (false)
+
 // What a message box showed before the test closed it.
 struct ShownMessage
 {
