@@ -28,8 +28,11 @@ class QWidget;
 
 // The board as laid out, in client-area pixels. The tests keep these apart from the
 // board's own tables, so that a control that moves fails a test. Every unit test takes
-// them from here; the end-to-end script (e2e/e2e.sh) holds the only other copy of the
-// slot places, the red lines and the answer key, for the shell.
+// them from here. The end-to-end script (e2e/e2e.sh) keeps its own copy, for the
+// shell, of the slot places, the red lines, the answer key, the board's size, the
+// places of the pool strip and the scroll bar, and points on the check button and on
+// the scroll bar's arrow and thumb; it also holds openbox's frame sizes, which only
+// it needs.
 
 // The top left corner of each answer slot, slot 0 to 15.
 constexpr std::array<QPoint, 16> SlotPlaces{{{10, 10}, {10, 64}, {10, 116}, {10, 168}, {10, 220}, {10, 272},

@@ -231,8 +231,9 @@ private slots:
 
     // Read off the window as shown: one pixel of the line on each step along its
     // longer axis, from its first point up to but not including its last, wherever
-    // no picture box covers it. The lines that run up or to the left are the ones
-    // that lost their first pixels once.
+    // no picture box covers it. The lines that run up or to the left matter most: a
+    // line widget sized by a normalized rectangle from its first point to its last
+    // cuts off their first pixels.
     void connectorLineIsDrawnFromItsFirstPointWhicheverWayItRuns()
     {
         QFETCH(int, line);

@@ -101,8 +101,8 @@ private slots:
     }
 
     // Nothing but the timer's tick moves the label, and the tick reads the clock
-    // afresh. The test counts the board's readings of the clock instead of timing
-    // a wait, so a slow machine cannot make it pass or fail.
+    // afresh. The test counts the board's readings of the clock and times nothing,
+    // so a slow machine cannot make it pass or fail.
     void labelStaysAtZeroUntilTheFirstTick()
     {
         delete board_;
