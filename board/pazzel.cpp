@@ -155,8 +155,8 @@ void Pazzel::createControls()
     QFont clockFont(QStringLiteral("Arial"));
     clockFont.setPixelSize(24);
     clockFont.setBold(true);
-    // Whole-pixel advances: "00:00:00" then fills the label's 94 inner pixels
-    // exactly instead of running 2 pixels past its left border.
+    // Whole-pixel advances, so that "00:00:00" fills the label's 94 inner pixels
+    // exactly; with fractional advances it runs 2 pixels past the left border.
     clockFont.setHintingPreference(QFont::PreferFullHinting);
     lbTimer->setFont(clockFont);
     tabIndexes.emplace_back(1, lbTimer);

@@ -17,6 +17,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
+
 void AnswerNextMessageBox(ShownMessage *seen, std::function<void()> whileOpen)
 {
     QTimer::singleShot(0, qApp, [seen, whileOpen = std::move(whileOpen)] {
@@ -64,6 +66,57 @@ BoardSnapshot SnapshotOf(const Pazzel &board)
     }
     snapshot.dragging = !board.findChildren<DragOutline *>().isEmpty();
     return snapshot;
+}
+
+QString BrokenBoardRule(const Pazzel &board)
+{
+    const BoardSnapshot seen = SnapshotOf(board);
+    if (!seen.redLines.isEmpty())
+        return QStringLiteral("red line %1 is shown").arg(seen.redLines.first());
+    if (!seen.slotsShowingOther.isEmpty())
+        return QStringLiteral("slot %1 does not show the picture its Tag names").arg(seen.slotsShowingOther.first());
+    std::array<int, 16> places{}; // where each strip stands: in a slot or in the pool
+    for (qsizetype s = 0; s < seen.slotTags.size(); ++s) {
+        const QString &tag = seen.slotTags.at(s);
+        if (tag == QLatin1String("0"))
+            continue;
+        const int strip = tag.toInt() - 1;
+        if (strip < 0 || strip > 15)
+            return QStringLiteral("slot %1 carries %2").arg(s).arg(tag);
+        ++places[std::size_t(strip)];
+    }
+    for (int strip : seen.pool) {
+        if (strip < 0 || strip > 15)
+            return QStringLiteral("the pool holds strip %1").arg(strip);
+        ++places[std::size_t(strip)];
+    }
+    for (int strip = 0; strip < 16; ++strip) {
+        if (places[std::size_t(strip)] != 1)
+            return QStringLiteral("strip %1 stands in %2 places").arg(strip).arg(places[std::size_t(strip)]);
+    }
+    if (seen.max != std::max<int>(int(seen.pool.size()) - 1, 0))
+        return QStringLiteral("Max %1 with %2 strips in the pool").arg(seen.max).arg(seen.pool.size());
+    if (seen.value < 0 || seen.value > seen.max)
+        return QStringLiteral("Value %1 with Max %2").arg(seen.value).arg(seen.max);
+    if (seen.pool.isEmpty()) {
+        if (!seen.visiblePoolStrips.isEmpty())
+            return QStringLiteral("a strip is visible in an empty pool");
+    } else {
+        const int atScroll = seen.pool.at(seen.value);
+        if (seen.visiblePoolStrips != QList<int>{atScroll} || seen.shownStrip != atScroll)
+            return QStringLiteral("strip %1 stands at the scroll position; %2 visible, shown strip %3")
+                .arg(atScroll)
+                .arg(seen.visiblePoolStrips.size())
+                .arg(seen.shownStrip);
+    }
+    for (int j = 0; j < board.FullTitle.Count(); ++j) {
+        const QString number = j < 16 ? QString::number(j + 1) : QString();
+        if (board.FullTitle(j).Tag() != number)
+            return QStringLiteral("pool strip %1 carries \"%2\"").arg(j).arg(board.FullTitle(j).Tag());
+    }
+    if (board.EmptyWhite->Visible())
+        return QStringLiteral("the blank strip's holder is shown");
+    return QString();
 }
 
 QString BoardSnapshot::ToString() const

@@ -28,8 +28,11 @@ class QWidget;
 
 // The board as laid out, in client-area pixels. The tests keep these apart from the
 // board's own tables, so that a control that moves fails a test. Every unit test takes
-// them from here; the end-to-end script (e2e/e2e.sh) holds the only other copy of the
-// slot places, the red lines and the answer key, for the shell.
+// them from here. The end-to-end script (e2e/e2e.sh) keeps its own copy, for the
+// shell, of the slot places, the red lines, the answer key, the board's size, the
+// places of the pool strip and the scroll bar, and points on the check button and on
+// the scroll bar's arrow and thumb; it also holds openbox's frame sizes, which only
+// it needs.
 
 // The top left corner of each answer slot, slot 0 to 15.
 constexpr std::array<QPoint, 16> SlotPlaces{{{10, 10}, {10, 64}, {10, 116}, {10, 168}, {10, 220}, {10, 272},
@@ -120,6 +123,22 @@ struct BoardSnapshot
     QString ToString() const;
 };
 BoardSnapshot SnapshotOf(const Pazzel &board);
+
+// The rules a board waiting for the learner keeps, read off the board alone: no red
+// line shown; each slot empty or holding a strip number, and showing that strip's
+// picture or the blank; each strip either in one slot or once in the pool; Max one
+// less than the pool's strips (0 for an empty pool) and Value within it; the strip at
+// the scroll position the one pool strip visible and the shown strip; the pool strips
+// numbered 1 to 16, the spare unnumbered; the blank strip's holder hidden.
+// Returns the first rule broken, or an empty string.
+QString BrokenBoardRule(const Pazzel &board);
+
+// Fails the running test function, naming the rule, where the board breaks one.
+#define VERIFY_BOARD_RULES(board)                                   \
+    do {                                                            \
+        const QString broken = BrokenBoardRule(board);              \
+        QVERIFY2(broken.isEmpty(), qPrintable(broken));             \
+    } while (false)
 
 // What a message box showed before the test closed it.
 struct ShownMessage

@@ -193,10 +193,29 @@ private slots:
                 QCOMPARE(box->Index(), index);
         }
         if (sunkenBorder) {
+            // The picture, from its top left corner, fills the box inside a two-pixel
+            // border that lies sunken: its top and left edges in one shade, its bottom
+            // and right edges in a lighter one.
             auto *box = qobject_cast<PictureBox *>(widget);
             QVERIFY(box);
-            QCOMPARE(box->frameShadow(), QFrame::Sunken);
-            QCOMPARE(box->contentsRect(), box->rect().adjusted(2, 2, -2, -2));
+            const QImage seen = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRect inside = seen.rect().adjusted(2, 2, -2, -2);
+            const QImage picture = box->Picture().toImage().convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(seen.copy(inside), picture.copy(QRect(QPoint(0, 0), inside.size())));
+            const QRgb shadow = seen.pixel(2, 0);
+            const QRgb light = seen.pixel(2, seen.height() - 1);
+            QVERIFY2(qGray(shadow) < qGray(light), "the border is not sunken");
+            for (int edge = 0; edge < 2; ++edge) {
+                const int far = seen.width() - 1 - edge, low = seen.height() - 1 - edge;
+                for (int x = 2; x < seen.width() - 2; ++x) {
+                    QCOMPARE(seen.pixel(x, edge), shadow);
+                    QCOMPARE(seen.pixel(x, low), light);
+                }
+                for (int y = 2; y < seen.height() - 2; ++y) {
+                    QCOMPARE(seen.pixel(edge, y), shadow);
+                    QCOMPARE(seen.pixel(far, y), light);
+                }
+            }
         }
     }
 
@@ -212,8 +231,9 @@ private slots:
 
     // Read off the window as shown: one pixel of the line on each step along its
     // longer axis, from its first point up to but not including its last, wherever
-    // no picture box covers it. The lines that run up or to the left are the ones
-    // that lost their first pixels once.
+    // no picture box covers it. The lines that run up or to the left matter most: a
+    // line widget sized by a normalized rectangle from its first point to its last
+    // cuts off their first pixels.
     void connectorLineIsDrawnFromItsFirstPointWhicheverWayItRuns()
     {
         QFETCH(int, line);
@@ -332,30 +352,35 @@ private slots:
         QCOMPARE(board->geometry().center(), board->screen()->availableGeometry().center());
     }
 
-    void firstSightShowsOneStripAndNoRedLine()
+    // The time stands at the top of its box, in a single dark line on the button
+    // ground. Its digits fill the inside from border to border, so none of them hides
+    // under the border; at that width, right and left alignment look the same.
+    void clockShowsItsTimeAtTheTopOfAThinDarkBox()
     {
         Pazzel *board = openBoard();
-        QVERIFY(board->isVisible());
-        for (int i = 0; i <= 16; ++i)
-            QCOMPARE(board->FullTitle(i).isVisible(), i == 0);
-        QVERIFY(board->EmptyWhite->isHidden());
-        for (int i = 0; i < 16; ++i) {
-            QVERIFY(board->Title(i).isVisible());
-            QVERIFY2(!board->RedLine(i).isVisible(), qPrintable(QString::number(i)));
+        const QImage window = board->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb ground = board->lbTimer->palette().color(QPalette::Button).rgb();
+        const QRgb dark = board->lbTimer->palette().color(QPalette::ButtonText).rgb();
+        const QRect box = ClockLabelArea;
+        const QRect inside = box.adjusted(1, 1, -1, -1);
+        for (int x = box.left(); x <= box.right(); ++x) {
+            QCOMPARE(window.pixel(x, box.top()), dark);
+            QCOMPARE(window.pixel(x, box.bottom()), dark);
+            if (x > box.left() && x < box.right()) { // the text leaves these rows clear
+                QCOMPARE(window.pixel(x, inside.top()), ground);
+                QCOMPARE(window.pixel(x, inside.bottom()), ground);
+            }
         }
-        QVERIFY(board->Picture1->isVisible());
-        QVERIFY(board->HScroll->isVisible());
-        QCOMPARE(board->End->text(), QString("OK"));
-        QCOMPARE(board->lbTimer->Caption(), QString("00:00:00"));
-    }
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            QCOMPARE(window.pixel(box.left(), y), dark);
+            QCOMPARE(window.pixel(box.right(), y), dark);
+        }
 
-    void clockLabelIsRightAlignedInAPlainBox()
-    {
-        Pazzel *board = openBoard();
-        QCOMPARE(board->lbTimer->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-        QCOMPARE(board->lbTimer->frameShape(), QFrame::Box);
-        QCOMPARE(board->lbTimer->frameShadow(), QFrame::Plain);
-        QCOMPARE(board->lbTimer->lineWidth(), 1);
+        const QRect ink = InkBounds(window, ground, inside);
+        QCOMPARE(ink.left(), inside.left());
+        QCOMPARE(ink.right(), inside.right());
+        const int above = ink.top() - inside.top(), below = inside.bottom() - ink.bottom();
+        QVERIFY2(above + 2 <= below, qPrintable(QStringLiteral("%1 rows above the time, %2 below").arg(above).arg(below)));
     }
 
     void checkButtonHasTheFocusWhenTheBoardOpens()
@@ -442,27 +467,29 @@ private slots:
         QCOMPARE(boxes.Count(), 0);
     }
 
-    void loadLeavesTheExerciseFresh()
+    // What the learner first sees, and the exercise behind it: every slot empty and
+    // blank, every strip in the pool in order with the first one shown, no red line,
+    // the clock at zero and running from the moment of the load.
+    void loadShowsAFreshExercise()
     {
         Pazzel *board = openBoard();
-        const ExerciseState &state = board->State();
-
-        // Every slot empty and blank, every strip in the pool in order, the first one shown.
+        QVERIFY(board->isVisible());
         QCOMPARE(SnapshotOf(*board).ToString(),
                  QString("slots - | pool 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 | value 0 max 15 | shown 0 visible 0"));
+        VERIFY_BOARD_RULES(*board);
         QVERIFY(SamePicture(board->EmptyWhite->Picture(), QPixmap(QStringLiteral(":/pictures/blank.bmp"))));
-        QCOMPARE(board->HScroll->minimum(), 0);
-
-        for (int j = 0; j < 16; ++j)
-            QCOMPARE(board->FullTitle(j).Tag(), QString::number(j + 1));
-        QCOMPARE(board->FullTitle(16).Tag(), QString());
-
-        QVERIFY(state.firstTry);
-
-        QVERIFY(board->Timer1->Enabled());
-        QCOMPARE(board->Timer1->Interval(), 1000);
+        for (int i = 0; i < 16; ++i)
+            QVERIFY2(board->Title(i).isVisible(), qPrintable(QString::number(i)));
+        QVERIFY(board->Picture1->isVisible());
+        QVERIFY(board->HScroll->isVisible());
+        QVERIFY(board->End->isVisible());
+        QCOMPARE(board->End->text(), QString("OK"));
+        QVERIFY(board->lbTimer->isVisible());
         QCOMPARE(board->lbTimer->Caption(), QString("00:00:00"));
-        QCOMPARE(state.startInstant, clock_->Now());
+
+        QVERIFY(board->State().firstTry);
+        QVERIFY(board->Timer1->Enabled());
+        QCOMPARE(board->State().startInstant, clock_->Now());
     }
 
     void loadShowsTheBoardBeforeTheClockStarts()

@@ -1,4 +1,5 @@
-// The caption strips and the blank strip as the program embeds them.
+// The caption strips and the blank strip as the program embeds them, and the file
+// format that every embedded bitmap shares.
 #include "testsupport.h"
 
 #include <QImage>
@@ -52,8 +53,8 @@ class CaptionPictures : public QObject
     Q_OBJECT
 
 private slots:
-    void stripsAreUncompressed24BitBitmaps_data();
-    void stripsAreUncompressed24BitBitmaps();
+    void everyEmbeddedBitmapIsUncompressed24BitBottomUp_data();
+    void everyEmbeddedBitmapIsUncompressed24BitBottomUp();
     void everyStripHasTheSameFrame_data();
     void everyStripHasTheSameFrame();
     void blankStripIsWhiteInside();
@@ -66,25 +67,33 @@ private slots:
     void captionsAreDistinctButTheSelectionsShareTheirFirstLine();
 };
 
-void CaptionPictures::stripsAreUncompressed24BitBitmaps_data()
+void CaptionPictures::everyEmbeddedBitmapIsUncompressed24BitBottomUp_data()
 {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
     for (int i = 0; i < 16; ++i)
-        QTest::addRow("strip %d", i) << stripPath(i);
-    QTest::addRow("blank") << QStringLiteral(":/pictures/blank.bmp");
+        QTest::addRow("strip %d", i) << stripPath(i) << stripWidth << stripHeight;
+    QTest::addRow("blank") << QStringLiteral(":/pictures/blank.bmp") << stripWidth << stripHeight;
+    QTest::addRow("tool box") << QStringLiteral(":/pictures/toolbox.bmp") << 65 << 221;
+    QTest::addRow("instructions") << QStringLiteral(":/pictures/instructions.bmp") << 650 << 230;
 }
 
-void CaptionPictures::stripsAreUncompressed24BitBitmaps()
+// The plainest kind of bitmap, which every reader takes: rows stored bottom up
+// (a positive height), three bytes a pixel, no compression.
+void CaptionPictures::everyEmbeddedBitmapIsUncompressed24BitBottomUp()
 {
     QFETCH(QString, path);
+    QFETCH(int, width);
+    QFETCH(int, height);
     const BmpHeader header = ReadBmpHeader(path);
     QVERIFY2(header.complete, qPrintable(path));
     QCOMPARE(header.magic, QByteArray("BM"));
-    QCOMPARE(header.width, stripWidth);
-    QCOMPARE(qAbs(header.height), stripHeight);
+    QCOMPARE(header.width, width);
+    QCOMPARE(header.height, height);
     QCOMPARE(header.bitsPerPixel, quint16(24));
     QCOMPARE(header.compression, quint32(0));
-    QCOMPARE(QImage(path).size(), QSize(stripWidth, stripHeight));
+    QCOMPARE(QImage(path).size(), QSize(width, height));
 }
 
 void CaptionPictures::everyStripHasTheSameFrame_data()

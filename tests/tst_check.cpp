@@ -12,56 +12,11 @@
 
 #include <QMessageBox>
 #include <QPointer>
-#include <QSet>
 #include <QSignalSpy>
 
-#include <algorithm>
 #include <memory>
 
-namespace {
-
 using Placements = QList<QPair<int, int>>; // slot, strip
-
-// What a board waiting for the learner must always satisfy; empty when it does.
-QString brokenRule(const Pazzel &board)
-{
-    const BoardSnapshot seen = SnapshotOf(board);
-    if (!seen.redLines.isEmpty())
-        return QStringLiteral("red line %1 is shown").arg(seen.redLines.first());
-    if (!seen.slotsShowingOther.isEmpty())
-        return QStringLiteral("slot %1 does not show the picture its Tag names").arg(seen.slotsShowingOther.first());
-    QSet<int> inSlots;
-    for (int s = 0; s < 16; ++s) {
-        const QString &tag = seen.slotTags.at(s);
-        if (tag == QLatin1String("0"))
-            continue;
-        const int strip = tag.toInt() - 1;
-        if (strip < 0 || strip > 15)
-            return QStringLiteral("slot %1 carries %2").arg(s).arg(tag);
-        if (inSlots.contains(strip))
-            return QStringLiteral("strip %1 stands in two slots").arg(strip);
-        inSlots.insert(strip);
-        if (seen.pool.contains(strip))
-            return QStringLiteral("strip %1 is both in slot %2 and in the pool").arg(strip).arg(s);
-    }
-    if (inSlots.size() + seen.pool.size() != 16)
-        return QStringLiteral("%1 filled slots and %2 pool strips").arg(inSlots.size()).arg(seen.pool.size());
-    if (QSet<int>(seen.pool.begin(), seen.pool.end()).size() != seen.pool.size())
-        return QStringLiteral("a strip stands twice in the pool");
-    if (seen.max != std::max<int>(int(seen.pool.size()) - 1, 0))
-        return QStringLiteral("Max %1 with %2 strips in the pool").arg(seen.max).arg(seen.pool.size());
-    if (seen.pool.isEmpty())
-        return seen.visiblePoolStrips.isEmpty() ? QString() : QStringLiteral("a strip is visible in an empty pool");
-    const int atScroll = seen.pool.at(seen.value);
-    if (seen.visiblePoolStrips != QList<int>{atScroll} || seen.shownStrip != atScroll)
-        return QStringLiteral("strip %1 stands at the scroll position; %2 visible, shown strip %3")
-            .arg(atScroll)
-            .arg(seen.visiblePoolStrips.size())
-            .arg(seen.shownStrip);
-    return QString();
-}
-
-} // namespace
 
 class CheckTest : public QObject
 {
@@ -96,7 +51,7 @@ private slots:
         QCOMPARE(SnapshotOf(*board_).ToString(),
                  QString("slots - | pool 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 | value 0 max 15 | shown 0 visible 0"));
         QVERIFY(!board_->State().firstTry); // only empty slots were wrong
-        QVERIFY2(brokenRule(*board_).isEmpty(), qPrintable(brokenRule(*board_)));
+        VERIFY_BOARD_RULES(*board_);
     }
 
     void fullMatchShowsTheClosingMessageAndEndsTheProgram_data()
@@ -230,7 +185,7 @@ private slots:
         for (const auto &[slot, strip] : placements)
             QVERIFY(fill(slot, strip));
         board_->HScroll->setValue(scrollTo);
-        QVERIFY2(brokenRule(*board_).isEmpty(), qPrintable(brokenRule(*board_)));
+        VERIFY_BOARD_RULES(*board_);
         QStringList tagsAfter = SnapshotOf(*board_).slotTags;
         for (int s : emptied)
             tagsAfter[s] = QStringLiteral("0");
@@ -251,13 +206,13 @@ private slots:
         QCOMPARE(after.shownStrip, shownAfter);
         QCOMPARE(after.slotTags, tagsAfter);
         QVERIFY(!board_->State().firstTry);
-        QVERIFY2(brokenRule(*board_).isEmpty(), qPrintable(brokenRule(*board_)));
+        VERIFY_BOARD_RULES(*board_);
 
         // One step of the scroll bar shows the next strip, and only that one.
         QTest::keyClick(board_->HScroll, Qt::Key_Right);
         QCOMPARE(board_->HScroll->Value(), scrollTo + 1);
         QCOMPARE(SnapshotOf(*board_).visiblePoolStrips, QList<int>{poolAfter.at(scrollTo + 1)});
-        QVERIFY2(brokenRule(*board_).isEmpty(), qPrintable(brokenRule(*board_)));
+        VERIFY_BOARD_RULES(*board_);
     }
 
     void correctSlotKeepsItsStripThroughFailedChecks()
@@ -277,7 +232,7 @@ private slots:
             QCOMPARE(board_->Title(7).Tag(), QString("1"));
             QVERIFY(SamePicture(board_->Title(7).Picture(), expected));
             QCOMPARE(board_->Title(0).Tag(), QString("0"));
-            QVERIFY2(brokenRule(*board_).isEmpty(), qPrintable(brokenRule(*board_)));
+            VERIFY_BOARD_RULES(*board_);
         }
         QCOMPARE(board_->HScroll->Max(), 14);
     }

@@ -12,7 +12,9 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -99,8 +101,8 @@ private slots:
     }
 
     // Nothing but the timer's tick moves the label, and the tick reads the clock
-    // afresh. The test counts the board's readings of the clock instead of timing
-    // a wait, so a slow machine cannot make it pass or fail.
+    // afresh. The test counts the board's readings of the clock and times nothing,
+    // so a slow machine cannot make it pass or fail.
     void labelStaysAtZeroUntilTheFirstTick()
     {
         delete board_;
@@ -119,7 +121,6 @@ private slots:
 
         board_->Show();
         QVERIFY(board_->Timer1->Enabled());
-        QCOMPARE(board_->Timer1->Interval(), 1000);
         QCOMPARE(board_->lbTimer->Caption(), QString("00:00:00"));
         QCOMPARE(reads, 1); // the start instant
 
@@ -132,9 +133,11 @@ private slots:
     }
 
     // The real timer and the machine's clock: the first tick comes a second after
-    // the timer starts, not before it, and shows that second. The stopwatch starts
-    // before Show(), which starts the timer, so a slow machine can make the tick
-    // look late but never early.
+    // the timer starts, neither before it nor later than a busy machine explains, and
+    // shows that second. The stopwatch starts before Show(), which starts the timer,
+    // so a slow machine can make the tick look late but never early; a beat every
+    // 10 ms measures how long the event loop went without running, which is the
+    // most that the machine can have held the tick back.
     void firstRealTickShowsOneSecond()
     {
         delete board_;
@@ -148,14 +151,29 @@ private slots:
                 shown = board_->lbTimer->Caption();
             }
         });
+        QTimer beat;
+        beat.setTimerType(Qt::PreciseTimer);
+        beat.setInterval(10);
+        qint64 lastBeat = 0;
+        qint64 longestStall = 0;
+        connect(&beat, &QTimer::timeout, this, [&] {
+            longestStall = std::max(longestStall, stopwatch.elapsed() - lastBeat);
+            lastBeat = stopwatch.elapsed();
+        });
         stopwatch.start();
+        beat.start();
         board_->Show();
         const qint64 showTook = stopwatch.elapsed();
 
         QTRY_VERIFY_WITH_TIMEOUT(firstTickAt >= 0, 10000);
-        const QByteArray times =
-            QStringLiteral("first tick at %1 ms, Show() took %2 ms").arg(firstTickAt).arg(showTook).toLatin1();
+        QTest::qWait(30); // the beat after any stall that held the tick back
+        const QByteArray times = QStringLiteral("first tick at %1 ms, Show() took %2 ms, the event loop stalled %3 ms at most")
+                                     .arg(firstTickAt)
+                                     .arg(showTook)
+                                     .arg(longestStall)
+                                     .toLatin1();
         QVERIFY2(firstTickAt >= 990, times.constData());
+        QVERIFY2(firstTickAt <= 1000 + longestStall + 100, times.constData());
 
         // The label counts from the start instant, read after the timer started and
         // before Show() returned, to the tick's own reading: between 1000 - showTook

@@ -17,14 +17,9 @@ constexpr QRgb navy = qRgb(0x00, 0x00, 0x80);
 constexpr int bulletLeft = 68;
 constexpr int bulletSize = 7;
 
-QString picturePath()
-{
-    return QStringLiteral(":/pictures/instructions.bmp");
-}
-
 QImage loadPicture()
 {
-    return QImage(picturePath()).convertToFormat(QImage::Format_RGB32);
+    return QImage(QStringLiteral(":/pictures/instructions.bmp")).convertToFormat(QImage::Format_RGB32);
 }
 
 // A blend of white paper and `ink`, on the straight line between the two.
@@ -97,7 +92,6 @@ class InstructionPicture : public QObject
     Q_OBJECT
 
 private slots:
-    void pictureIsAnUncompressed24BitBitmap();
     void textIsBlackOrNavyOnWhiteAboveAnEmptyFoot();
     void lineStandsInItsPlace_data();
     void lineStandsInItsPlace();
@@ -110,18 +104,6 @@ private slots:
     void curledDescenderKeepsItsTurnOnTheLowestRow_data();
     void curledDescenderKeepsItsTurnOnTheLowestRow();
 };
-
-void InstructionPicture::pictureIsAnUncompressed24BitBitmap()
-{
-    const BmpHeader header = ReadBmpHeader(picturePath());
-    QVERIFY2(header.complete, qPrintable(picturePath()));
-    QCOMPARE(header.magic, QByteArray("BM"));
-    QCOMPARE(header.width, pictureWidth);
-    QCOMPARE(qAbs(header.height), pictureHeight);
-    QCOMPARE(header.bitsPerPixel, quint16(24));
-    QCOMPARE(header.compression, quint32(0));
-    QCOMPARE(QImage(picturePath()).size(), QSize(pictureWidth, pictureHeight));
-}
 
 // Rows 177 to 229 stay white: the OK button stands on them.
 void InstructionPicture::textIsBlackOrNavyOnWhiteAboveAnEmptyFoot()

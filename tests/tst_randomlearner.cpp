@@ -35,7 +35,7 @@ namespace {
 
 // About half a minute in a plain build. Under AddressSanitizer every allocation of Qt's
 // costs several times as much, and half as many actions take about as long.
-#ifdef __SANITIZE_ADDRESS__
+#ifdef VESTRANE_SANITIZED
 constexpr qint64 defaultActions = 60000;
 #else
 constexpr qint64 defaultActions = 120000;
@@ -162,42 +162,17 @@ private:
 
     void checkBoard()
     {
+        VERIFY_BOARD_RULES(*board);
+
+        // The board's rules hold; the board also agrees with the model.
         const BoardSnapshot seen = SnapshotOf(*board);
-
         QCOMPARE(seen.pool, model.pool);
-        QCOMPARE(board->HScroll->minimum(), 0);
-        QCOMPARE(seen.max, model.max());
         QCOMPARE(seen.value, model.value);
-
-        // Each slot carries the strip number the model has there, and shows that strip.
         QStringList tags;
         for (int held : model.held)
             tags << QString::number(held + 1);
         QCOMPARE(seen.slotTags, tags);
-        QCOMPARE(seen.slotsShowingOther, QList<int>());
-        QCOMPARE(seen.redLines, QList<int>());
-
-        // Every strip in the pool or in exactly one slot, read off the board alone.
-        std::array<int, 16> places{};
-        for (int strip : seen.pool) {
-            QVERIFY(strip >= 0 && strip < 16);
-            ++places[strip];
-        }
-        for (const QString &tag : seen.slotTags) {
-            if (tag != QLatin1String("0"))
-                ++places[tag.toInt() - 1];
-        }
-        for (int j = 0; j < 16; ++j)
-            QCOMPARE(places[j], 1);
-
-        // One visible pool strip, the one at the scroll position, and it is the shown strip.
-        QCOMPARE(seen.visiblePoolStrips, model.visible());
         QCOMPARE(seen.shownStrip, model.shown);
-
-        for (int j = 0; j < 16; ++j)
-            QCOMPARE(board->FullTitle(j).Tag(), QString::number(j + 1));
-        QCOMPARE(board->FullTitle(16).Tag(), QString());
-        QVERIFY(!board->EmptyWhite->Visible());
         QCOMPARE(board->State().firstTry, model.firstTry);
         QCOMPARE(unexpected->Count(), 0);
     }

@@ -72,7 +72,6 @@ class ToolBoxPicturesTest : public QObject
     Q_OBJECT
 
 private slots:
-    void toolBoxIsAnUncompressedTrueColourBitmap();
     void toolBoxFrameIsFiveRings_data();
     void toolBoxFrameIsFiveRings();
     void groundAroundTheCellsIsBeige();
@@ -83,18 +82,6 @@ private slots:
     void windowIconShowsTwoPensOnTransparentGround_data();
     void windowIconShowsTwoPensOnTransparentGround();
 };
-
-void ToolBoxPicturesTest::toolBoxIsAnUncompressedTrueColourBitmap()
-{
-    const BmpHeader header = ReadBmpHeader(QStringLiteral(":/pictures/toolbox.bmp"));
-    QVERIFY(header.complete);
-    QCOMPARE(header.magic, QByteArray("BM"));
-    QCOMPARE(header.width, 65);
-    QCOMPARE(header.height, 221);
-    QCOMPARE(header.bitsPerPixel, quint16(24));
-    QCOMPARE(header.compression, quint32(0));
-    QCOMPARE(toolBox().size(), QSize(65, 221));
-}
 
 void ToolBoxPicturesTest::toolBoxFrameIsFiveRings_data()
 {
