@@ -13,7 +13,7 @@
 # 640 x 480 screen: both windows keep their title bars on it, and closing the board
 # through its frame ends the program. Fourth run: Qt's own command-line options change
 # nothing. Fifth run, with no window manager: each window opens centred and then stays
-# where it is moved. On failure the screenshots and logs stay in a temporary folder
+# where it is moved. Sixth run: keys held with X's own fast repeat click a button once. On failure the screenshots and logs stay in a temporary folder
 # whose path is printed; VESTRANE_E2E_KEEP=1 keeps them after a pass too. Screenshots
 # are measured with ImageMagick's convert: $VESTRANE_CONVERT where set (test.sh sets
 # it), or the first command that imagemagick.sh finds to be it.
@@ -739,6 +739,60 @@ frame_placed "the board (no window manager)"
 wait_for 5 "board with the focus (no window manager)" has_focus
 stays_where_moved "the board"
 # No frame to close it by: end the program from outside.
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=''
+
+# --- Sixth run: held keys -------------------------------------------------------------
+
+# Keys held with the X server's own repeat, set fast (from 200 ms on, 40 a second): a
+# held key clicks a button once, Enter on its press and Space on its release, and none of
+# its repeats clicks again, also where X sends them unmarked.
+check="the sixth run: held keys"
+start_x 1024x768
+xset r rate 200 40
+# no_box_for SECONDS WHAT: for that long, the board stays the program's only window:
+# no check ran and opened its message box.
+no_box_for() {
+    local deadline
+    deadline=$(( $(now_ms) + $1 * 1000 ))
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        if box_open; then
+            xdotool keyup Return keyup space
+            fail "$2 ran a check"
+        fi
+        sleep 0.1
+    done
+}
+start_program held-keys
+wait_for 20 "instruction window alone (held keys)" only_window 651 231
+wait_for 5 "active instruction window (held keys)" is_active "$window"
+# Return held on the instruction window's OK: its press opens the board, and the repeats
+# that then reach the board's check button run no check.
+xdotool keydown Return
+wait_for 10 "board alone under a held Return" only_window 796 541
+no_box_for 2 "Return held on through the opening of the board"
+xdotool keyup Return
+no_box_for 0.5 "Return let go on the board"
+# Space held on the check button: no check while it is held; one when it is let go.
+check="Space held on the check button"
+xdotool keydown space
+no_box_for 2 "Space held on the check button"
+xdotool keyup space
+wait_for 5 "warning box once Space is let go" box_open
+wait_for 5 "active warning box (held keys)" is_active "$box"
+xdotool key Return
+wait_for 10 "warning box closed (held keys)" only_window 796 541
+# Space held on the check button through a strip drag: the drag takes the key's release,
+# and the repeats after it run no check.
+check="Space held through a strip drag"
+xdotool keydown space sleep 0.5
+xdotool mousemove $((ox + pool_centre[0])) $((oy + pool_centre[1])) mousedown 1 sleep 0.05 \
+    mousemove $((ox + slot_x[3] + 151)) $((oy + slot_y[3] + 18)) sleep 0.05 mouseup 1
+no_box_for 1.5 "Space held on after a strip drag"
+xdotool keyup space
+no_box_for 0.5 "Space let go after a strip drag"
+xset r rate 660 25
 kill "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 app_pid=''
