@@ -24,8 +24,10 @@ lacks() {
 has() { command -v "$1" >/dev/null 2>&1; }
 
 # builds_with_qt COMPONENT...: in a throwaway CMake project, builds a C++20 program and
-# looks for Qt 6.4 or newer with these components. Prints what fails: "compiler" (none
-# found, or one without C++20) and "qt", a word each; nothing where all is there.
+# looks for Qt 6.4 or newer with these components, and for XCB, through which the
+# program asks the X window manager of its windows' frames. Prints what fails:
+# "compiler" (none found, or one without C++20), "qt" and "xcb", a word each; nothing
+# where all is there.
 builds_with_qt() {
     local probe
     probe=$(mktemp -d)
@@ -38,6 +40,10 @@ set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 find_package(Qt6 6.4 QUIET COMPONENTS $*)
 file(WRITE "\${CMAKE_BINARY_DIR}/qt-found" "\${Qt6_FOUND}")
+find_package(X11 QUIET COMPONENTS xcb)
+if(X11_xcb_FOUND)
+    file(WRITE "\${CMAKE_BINARY_DIR}/xcb-found" 1)
+endif()
 add_executable(probe probe.cpp)
 EOF
     cat >"$probe/probe.cpp" <<'EOF'
@@ -76,6 +82,9 @@ EOF
     fi
     if [ "$(cat "$probe/build/qt-found" 2>/dev/null)" != 1 ]; then
         echo qt
+    fi
+    if [ "$(cat "$probe/build/xcb-found" 2>/dev/null)" != 1 ]; then
+        echo xcb
     fi
     rm -rf "$probe"
 }
@@ -171,7 +180,7 @@ needs() {
     if has cmake && has make; then
         lacking=$(builds_with_qt "${qt_components[@]}")
     else
-        lacking="compiler qt"
+        lacking="compiler qt xcb"
     fi
     if [[ $lacking == *compiler* ]]; then
         lacks g++ "a C++20 compiler"
@@ -180,6 +189,9 @@ needs() {
     if [[ $lacking == *qt* ]]; then
         lacks qt6-base-dev "Qt 6.4 or newer (Widgets, and Test for the tests) with its CMake files"
         lacks libgl-dev "the OpenGL headers that Qt's CMake files ask for"
+    fi
+    if [[ $lacking == *xcb* ]]; then
+        lacks libxcb1-dev "the XCB headers and library (libxcb)"
     fi
 }
 

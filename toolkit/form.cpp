@@ -2,7 +2,9 @@
 
 #include "toolkit/program.h"
 #include "toolkit/timercontrol.h"
+#include "toolkit/windowmanager.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -25,6 +27,19 @@ QPoint centredFrameCorner(const QRect &area, QSize size)
     QRect frame(QPoint(0, 0), size);
     frame.moveCenter(area.center());
     return QPoint(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
+}
+
+// The frame that the window manager gave another window of the program, if any has
+// been framed; the window being unloaded by the handler that shows this one counts.
+std::optional<QMargins> frameOfAnotherWindow(const Form *form)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget *window : windows) {
+        const auto *other = qobject_cast<const Form *>(window);
+        if (other && other != form && other->Frame())
+            return other->Frame();
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -107,7 +122,7 @@ void Form::paintEvent(QPaintEvent *)
 bool Form::event(QEvent *event)
 {
     // The window manager frames the window only once it is shown; the first move or
-    // activation after that is the first moment its frame is known.
+    // activation after that is the first moment Qt may know its frame.
     if (awaitingFrame_ && (event->type() == QEvent::Move || event->type() == QEvent::WindowActivate))
         placeFramed(event->type() == QEvent::WindowActivate);
     return QWidget::event(event);
@@ -118,36 +133,59 @@ void Form::placeAtScreenCentre()
     const QScreen *screen = this->screen();
     if (!screen)
         return;
-    // This window's own frame is not known before it is shown. The frame of a window
-    // framed before stands in for it, so that the window opens at its place; the first
-    // window has none to go by, and is moved once framed.
-    const Program *program = theProgram();
-    const QMargins frame = program ? program->WindowFrame() : QMargins();
+    // The frame of a window framed before stands in for this one's, or, asked before the
+    // window is shown, the window manager tells the frame it will give it: the window
+    // opens at its place. Where neither is known, the window opens with its client area
+    // centred and moves once it is framed.
+    QWindow *handle = windowHandle();
+    if (!handle) {
+        winId(); // the window system's window, which the window manager is asked about
+        handle = windowHandle();
+    }
+    std::optional<QMargins> known = frameOfAnotherWindow(this);
+    if (!known)
+        known = WindowManager::RequestFrame(handle);
+    const QMargins frame = known.value_or(QMargins());
     const QPoint corner = centredFrameCorner(screen->availableGeometry(), size().grownBy(frame));
     setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
     awaitingFrame_ = true;
+    windowManagerRunning_ = WindowManager::Running(handle);
+    // Some window managers tell the frame only after the window is active, and do not
+    // move it then.
+    frameWatch_ = new FrameWatch(handle);
+    connect(frameWatch_, &FrameWatch::FrameChanged, this, [this] {
+        if (awaitingFrame_)
+            placeFramed(false);
+    });
 }
 
 void Form::placeFramed(bool activated)
 {
-    const QRect frame = frameGeometry();
     const QRect client = geometry();
-    if (frame == client) {
-        // Not framed yet. Activated with no frame, the window has no window manager
-        // to frame it: it stands where it was shown.
-        if (activated)
-            awaitingFrame_ = false;
+    const std::optional<QMargins> told = WindowManager::Frame(windowHandle());
+    const QRect frame = told ? client.marginsAdded(*told) : frameGeometry();
+    if (!told && frame == client) {
+        // Not framed yet. Activated with no window manager running to frame it, the
+        // window stands where it was shown.
+        if (activated && !windowManagerRunning_)
+            stopAwaitingFrame();
         return;
     }
     // From here on the window is the user's to move.
-    awaitingFrame_ = false;
-    if (Program *program = theProgram())
-        program->SetWindowFrame(QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                                         frame.right() - client.right(), frame.bottom() - client.bottom()));
+    stopAwaitingFrame();
+    frame_ = QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                      frame.bottom() - client.bottom());
     const QScreen *screen = this->screen();
     if (!screen)
         return;
     const QPoint corner = centredFrameCorner(screen->availableGeometry(), frame.size());
     if (frame.topLeft() != corner)
-        move(corner); // a window's position is its frame's
+        // The client area's place: Qt may not know yet the frame the window manager told.
+        setGeometry(QRect(client.topLeft() + corner - frame.topLeft(), client.size()));
+}
+
+void Form::stopAwaitingFrame()
+{
+    awaitingFrame_ = false;
+    delete frameWatch_;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QMargins>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,6 +18,8 @@
 // stops its timers and deletes it later; the close box unloads too. Under a Program
 // the window tells it of both, and the program ends once no window is left loaded.
 // Forms are always created with new and never given a parent.
+class FrameWatch;
+
 class Form : public QWidget
 {
     Q_OBJECT
@@ -25,6 +30,10 @@ public:
     void Show();
     void Unload();
     bool Loaded() const { return loaded_; }
+
+    // The frame that the window manager gave the window; none before it is framed, and
+    // none where no window manager frames it.
+    std::optional<QMargins> Frame() const { return frame_; }
 
     // The window's own picture, drawn unscaled at the top left of the client area.
     void SetPicture(const QPixmap &picture);
@@ -44,12 +53,16 @@ protected:
 private:
     void placeAtScreenCentre();
     void placeFramed(bool activated);
+    void stopAwaitingFrame();
 
     QPixmap picture_;
     std::vector<QWidget *> tabOrder_;
     bool loaded_ = false;
     bool placed_ = false;
     // From the first show until the window manager has framed the window, or, with
-    // none to frame it, until it is first activated.
+    // none running to frame it, until it is first activated.
     bool awaitingFrame_ = false;
+    bool windowManagerRunning_ = false;
+    QPointer<FrameWatch> frameWatch_;
+    std::optional<QMargins> frame_;
 };

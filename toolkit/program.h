@@ -3,7 +3,6 @@
 #include "toolkit/keyrepeatmarker.h"
 
 #include <QApplication>
-#include <QMargins>
 #include <QPointer>
 
 #include <vector>
@@ -31,11 +30,6 @@ public:
     void WindowUnloaded(QWidget *window);
     bool AnyWindowLoaded() const;
 
-    // How the window manager frames a top-level window, as last seen on one it has
-    // framed; none while no window has a frame, or no window manager gives one.
-    QMargins WindowFrame() const { return windowFrame_; }
-    void SetWindowFrame(const QMargins &frame) { windowFrame_ = frame; }
-
     bool notify(QObject *receiver, QEvent *event) override;
 
 signals:
@@ -50,7 +44,6 @@ private:
 
     std::vector<QPointer<QWidget>> loaded_;
     std::vector<QPointer<QWidget>> unloaded_;
-    QMargins windowFrame_;
     KeyRepeatMarker keyRepeats_;
     // One check answers every unload of the running handler.
     bool endCheckPending_ = false;
