@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
-# The real program in a real X server: Xvfb with the openbox window manager, driven
-# with xdotool's mouse and keyboard as a learner would, and checked on screenshots.
+# The real program in a real X server: Xvfb with a window manager (openbox, fluxbox)
+# or none, driven with xdotool's mouse and keyboard as a learner would, and checked on
+# screenshots.
 #
 #   e2e.sh PATH/TO/vestrane
 #
-# First run: the instruction window, Space to the board, strips dragged into slots,
-# a failed check with its red lines (the board's close box doing nothing meanwhile),
+# First run: the instruction window, Space to the board, strips dragged into slots, a
+# failed check with its red lines (the board's close box doing nothing meanwhile),
 # Return held on the check button, a strip drag and a thumb drag lost to a minimised
-# window (the thumb lit only under the pointer after both), paging the pool, the whole exercise solved, the closing message and a clean
-# exit; both windows open with their frames centred. Second run: closing the
-# instruction window through its frame ends the program at once. Third run, on a
-# 640 x 480 screen: both windows keep their title bars on it, and closing the board
-# through its frame ends the program. Fourth run: Qt's own command-line options change
-# nothing. Fifth run, with no window manager: each window opens centred and then stays
-# where it is moved. Sixth run: keys held with X's own fast repeat click a button once. On failure the screenshots and logs stay in a temporary folder
-# whose path is printed; VESTRANE_E2E_KEEP=1 keeps them after a pass too. Screenshots
-# are measured with ImageMagick's convert: $VESTRANE_CONVERT where set (test.sh sets
-# it), or the first command that imagemagick.sh finds to be it.
+# window (the thumb lit only under the pointer after both), paging the pool, the whole
+# exercise solved, the closing message and a clean exit; both windows open in place
+# with their frames centred. Second run: closing the instruction window through its
+# frame ends the program at once. Third run, on a 640 x 480 screen: both windows keep
+# their title bars on it, and closing the board through its frame ends the program.
+# Fourth run: Qt's own command-line options change nothing. Fifth run, with no window
+# manager: each window opens centred and then stays where it is moved. Sixth run: keys
+# held with X's own fast repeat click a button once. Seventh run, under fluxbox on a
+# large and a small screen: both windows come to stand centred on the work area, and
+# the board opens in place.
+#
+# On failure the screenshots and logs stay in a temporary folder whose path is printed;
+# VESTRANE_E2E_KEEP=1 keeps them after a pass too. Screenshots are measured with
+# ImageMagick's convert: $VESTRANE_CONVERT where set (test.sh sets it), or the first
+# command that imagemagick.sh finds to be it.
 #
 # The colours checked are set by the pictures' design, not by the fonts that draw their
 # text, so they hold wherever the pictures are redrawn: a caption strip's inside is
@@ -34,7 +40,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/vestrane-e2e.XXXXXX")
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 
-xvfb_pid='' openbox_pid='' app_pid='' xev_pid='' passed=0 failed=0 convert=''
+xvfb_pid='' wm_pid='' app_pid='' xev_pid='' passed=0 failed=0 convert=''
 
 # The check under way, which a failure names: wait_for's "what" while it waits, else
 # what the run sets before it looks. A command that fails where nothing expects it
@@ -42,17 +48,28 @@ xvfb_pid='' openbox_pid='' app_pid='' xev_pid='' passed=0 failed=0 convert=''
 check='setting up' stopped_at=''
 trap 'stopped_at="line $LINENO: $BASH_COMMAND"' ERR
 
+# stop PID...: ends each of these processes, given two seconds to go after it is asked
+# to (fluxbox can take longer while a child of its own runs), then killed.
+stop() {
+    local pid tries
+    for pid; do
+        [ -n "$pid" ] || continue
+        kill "$pid" 2>/dev/null || continue
+        for ((tries = 0; tries < 20; tries++)); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+}
+
 finish() {
-    local status=$? pid shot
+    local status=$? shot
     if [ "$passed" != 1 ] && [ "$failed" != 1 ]; then
         report_failure "$check: stopped by a failing command (${stopped_at:-exit code $status})"
     fi
-    for pid in "$app_pid" "$xev_pid" "$openbox_pid" "$xvfb_pid"; do
-        if [ -n "$pid" ]; then
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
-    done
+    stop "$app_pid" "$xev_pid" "$wm_pid" "$xvfb_pid"
     if [ "$passed" = 1 ] && [ "${VESTRANE_E2E_KEEP:-0}" != 1 ]; then
         rm -rf "$work"
     else
@@ -122,16 +139,12 @@ wait_for() {
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-# start_x WxH [bare]: a fresh X server with a screen of that size and openbox on it
-# (none when "bare"), in place of the one before; sets DISPLAY, $screen_w and $screen_h.
+# start_x WxH [WINDOW-MANAGER]: a fresh X server with a screen of that size and a window
+# manager on it, openbox unless named (fluxbox), or none for "bare", in place of the
+# one before. Sets DISPLAY, and $area_x, $area_y, $area_w, $area_h to the work area,
+# where windows are centred: the screen less the window manager's panels.
 start_x() {
-    local pid
-    for pid in "$openbox_pid" "$xvfb_pid"; do
-        if [ -n "$pid" ]; then
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
-    done
+    stop "$wm_pid" "$xvfb_pid"
     rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset \
         3>"$work/display" >>"$work/xvfb.log" 2>&1 &
@@ -139,12 +152,31 @@ start_x() {
     wait_for 20 "X server" test -s "$work/display"
     DISPLAY=:$(head -n 1 "$work/display")
     export DISPLAY
-    read -r screen_w screen_h < <(xdotool getdisplaygeometry)
-    openbox_pid=''
-    [ "${2:-}" != bare ] || return 0
-    openbox >>"$work/openbox.log" 2>&1 &
-    openbox_pid=$!
+    area_x=0 area_y=0
+    read -r area_w area_h < <(xdotool getdisplaygeometry)
+    wm_pid=''
+    case ${2:-openbox} in
+        bare) return 0 ;;
+        openbox) openbox >>"$work/openbox.log" 2>&1 & ;;
+        fluxbox)
+            # With a configuration of its own, in the work folder: no wallpaper, whose
+            # setting fails without an image viewer and opens a message window.
+            mkdir -p "$work/fluxbox"
+            echo "background: none" >"$work/fluxbox/overlay"
+            echo "session.styleOverlay: $work/fluxbox/overlay" >"$work/fluxbox/init"
+            HOME=$work/fluxbox fluxbox -rc "$work/fluxbox/init" >>"$work/fluxbox.log" 2>&1 &
+            ;;
+    esac
+    wm_pid=$!
     wait_for 20 "window manager" wm_running
+    wait_for 5 "work area" work_area_known
+}
+# work_area_known: the window manager has set the work area; reads it.
+work_area_known() {
+    local area
+    area=$(xprop -root _NET_WORKAREA | sed -n 's/^_NET_WORKAREA(CARDINAL) = //p')
+    [ -n "$area" ] || return 1
+    IFS=', ' read -r area_x area_y area_w area_h _ <<<"$area"
 }
 
 # --- Looking at the screen ------------------------------------------------------------
@@ -244,17 +276,18 @@ frame() {
 # is_framed: $window has its frame, or no window manager runs to give it one.
 is_framed() { ! wm_running || xprop -id "$window" _NET_FRAME_EXTENTS | grep -q ' = '; }
 
-# along POSITION LENGTH SCREEN: a frame's edge on one axis is centred on the screen
-# within 1 px, or, where the frame is longer than the screen, at the screen's edge.
+# along POSITION LENGTH START SPAN: a frame's edge on one axis is centred on the work
+# area within 1 px, or, where the frame is longer than the area, at the area's start.
 along() {
-    if [ "$2" -gt "$3" ]; then
-        [ "$1" = 0 ]
+    local off=$(($1 - $3))
+    if [ "$2" -gt "$4" ]; then
+        [ "$off" = 0 ]
     else
-        [ $(($1 - ($3 - $2) / 2)) -ge -1 ] && [ $(($1 - ($3 - $2) / 2)) -le 1 ]
+        [ $((off - ($4 - $2) / 2)) -ge -1 ] && [ $((off - ($4 - $2) / 2)) -le 1 ]
     fi
 }
 
-# frame_placed NAME: $window's whole frame comes to stand centred on the screen,
+# frame_placed NAME: $window's whole frame comes to stand centred on the work area,
 # keeping its top left (and the title bar) on it where it is larger. The program may
 # move a window once the window manager has framed it, so this waits up to 5 s.
 # Updates the client origin $ox, $oy.
@@ -264,9 +297,9 @@ frame_placed() {
     deadline=$(( $(now_ms) + 5000 ))
     while :; do
         read -r fx fy fw fh < <(frame "$window")
-        along "$fx" "$fw" "$screen_w" && along "$fy" "$fh" "$screen_h" && break
+        along "$fx" "$fw" "$area_x" "$area_w" && along "$fy" "$fh" "$area_y" "$area_h" && break
         [ "$(now_ms)" -lt "$deadline" ] \
-            || fail "$1's frame stands at ($fx, $fy), $fw x $fh, on a $screen_w x $screen_h screen: not centred"
+            || fail "$1's frame stands at ($fx, $fy), $fw x $fh, in a work area of $area_w x $area_h at ($area_x, $area_y): not centred"
         sleep 0.05
     done
     read -r ox oy _ < <(geometry "$window")
@@ -482,10 +515,12 @@ press_board_ok() {
 
 check="the first run: the instruction window"
 start_x 1024x768
+watch_frames
 start_program exercise
 wait_for 20 "instruction window alone" only_window 651 231
 instructions=$window
 frame_placed "the instruction window"
+opened_in_place "the instruction window"
 wait_for 5 "active instruction window" is_active "$instructions"
 check="the instruction window's picture and background"
 shoot instructions
@@ -796,6 +831,29 @@ xset r rate 660 25
 kill "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 app_pid=''
+
+# --- Seventh run: fluxbox ---------------------------------------------------------------
+
+# fluxbox tells a window's frame only once the window is shown and active, with no move
+# of the window, and leaves a request for it before unanswered. Each window still comes
+# to stand centred on the work area, above fluxbox's toolbar, or with its title bar on
+# a small screen; the board opens in place, with the instruction window's frame
+# standing in for its own.
+for size in 1280x1024 640x480; do
+    check="the seventh run: fluxbox on a $size screen"
+    start_x "$size" fluxbox
+    start_program "fluxbox-$size"
+    wait_for 20 "instruction window alone (fluxbox, $size)" only_window 651 231
+    frame_placed "the instruction window (fluxbox, $size)"
+    wait_for 5 "active instruction window (fluxbox, $size)" is_active "$window"
+    watch_frames
+    xdotool key space
+    wait_for 10 "board alone (fluxbox, $size)" only_window 796 541
+    frame_placed "the board (fluxbox, $size)"
+    opened_in_place "the board (fluxbox, $size)"
+    wmctrl -i -c "$window"
+    wait_for_exit "fluxbox-$size"
+done
 
 passed=1
 elapsed=$(( ($(date +%s%N) - started) / 1000000 ))
