@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -162,7 +163,10 @@ void Form::placeAtScreenCentre()
 void Form::placeFramed(bool activated)
 {
     const QRect client = geometry();
-    const std::optional<QMargins> told = WindowManager::Frame(windowHandle());
+    // A frame told before the window was shown (when asked) holds once the window
+    // manager has put the window on the screen.
+    const bool onScreen = activated || windowHandle()->isExposed();
+    const std::optional<QMargins> told = onScreen ? WindowManager::Frame(windowHandle()) : std::nullopt;
     const QRect frame = told ? client.marginsAdded(*told) : frameGeometry();
     if (!told && frame == client) {
         // Not framed yet. Activated with no window manager running to frame it, the
