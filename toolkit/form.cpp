@@ -138,19 +138,16 @@ void Form::placeAtScreenCentre()
     // window is shown, the window manager tells the frame it will give it: the window
     // opens at its place. Where neither is known, the window opens with its client area
     // centred and moves once it is framed.
+    winId(); // the window system's window, which the window manager is asked about
     QWindow *handle = windowHandle();
-    if (!handle) {
-        winId(); // the window system's window, which the window manager is asked about
-        handle = windowHandle();
-    }
+    windowManagerRunning_ = WindowManager::Running(handle);
     std::optional<QMargins> known = frameOfAnotherWindow(this);
-    if (!known)
+    if (!known && windowManagerRunning_)
         known = WindowManager::RequestFrame(handle);
     const QMargins frame = known.value_or(QMargins());
     const QPoint corner = centredFrameCorner(screen->availableGeometry(), size().grownBy(frame));
     setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
     awaitingFrame_ = true;
-    windowManagerRunning_ = WindowManager::Running(handle);
     // Some window managers tell the frame only after the window is active, and do not
     // move it then.
     frameWatch_ = new FrameWatch(handle);

@@ -82,7 +82,7 @@ bool Running(const QWindow *window)
 std::optional<QMargins> RequestFrame(const QWindow *window)
 {
     xcb_connection_t *c = connection();
-    if (!c || !window || !Running(window))
+    if (!c || !window)
         return std::nullopt;
     const auto id = xcb_window_t(window->winId());
     const xcb_window_t root = rootOf(c, id);

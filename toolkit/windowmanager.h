@@ -18,8 +18,8 @@ namespace WindowManager {
 // itself. With none, a window may have no frame at all.
 bool Running(const QWindow *window);
 
-// Asks the window manager for the frame it will put around `window`, which is not
-// mapped yet, and waits a moment for the answer; none where it gives none.
+// Asks the running window manager for the frame it will put around `window`, which is
+// not mapped yet, and waits a moment for the answer; none where it gives none.
 std::optional<QMargins> RequestFrame(const QWindow *window);
 
 // The frame that the window manager says `window` has; none while it has said nothing.
